@@ -1,0 +1,41 @@
+#include "engine/scene/Transform2D.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::scene {
+
+Transform2D Transform2D::Inverse() const {
+    float det = a * d - b * c;
+    if (det == 0.0f) return {0, 0, 0, 0, 0, 0};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+float Transform2D::ScaleX() const { return std::sqrt(a * a + b * b); }
+float Transform2D::ScaleY() const { return std::sqrt(c * c + d * d); }
+float Transform2D::RotationDegrees() const { return std::atan2(b, a) * 180.0f / std::numbers::pi_v<float>; }
+
+Transform2D LocalTransform(const Node& node) {
+    float ox = node.position.x, oy = node.position.y;
+    if (const Node* parent = node.Parent()) {
+        ox += (node.anchor.x - 0.5f) * parent->size.x;
+        oy += (node.anchor.y - 0.5f) * parent->size.y;
+    }
+    float radians = node.rotation.z * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(radians), sn = std::sin(radians);
+    return {cs * node.scale.x, sn * node.scale.x, -sn * node.scale.y, cs * node.scale.y, ox, oy};
+}
+
+Transform2D WorldTransform(const Node& node) {
+    Transform2D result = LocalTransform(node);
+    for (const Node* n = node.Parent(); n && n->Parent(); n = n->Parent()) result = LocalTransform(*n) * result;
+    return result;
+}
+
+Vector3 WorldPosition(const Node& node) {
+    Transform2D world = WorldTransform(node);
+    return {world.tx / 100.0f, world.ty / 100.0f, node.position.z};
+}
+
+}  // namespace engine::scene
