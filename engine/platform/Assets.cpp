@@ -1,0 +1,57 @@
+#include "engine/platform/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine::platform {
+
+namespace {
+std::string& RootStorage() {
+    static std::string root = std::string(MAQ_SOURCE_DIR) + "/layouts";
+    return root;
+}
+
+// Relative, without "..", so an asset name cannot reach outside the root.
+bool IsSafe(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::filesystem::path p{std::string(path)};
+    return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+}
+}  // namespace
+
+void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
+const std::string& Assets::Root() { return RootStorage(); }
+
+std::string Assets::FullPath(std::string_view relativePath) { return Root() + "/" + std::string(relativePath); }
+
+std::optional<std::string> Assets::Read(std::string_view relativePath) {
+    if (!IsSafe(relativePath)) return std::nullopt;
+    std::error_code ec;
+    auto path = FullPath(relativePath);
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MAX_ASSET_BYTES) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool Assets::Exists(std::string_view relativePath) {
+    std::error_code ec;
+    return IsSafe(relativePath) && std::filesystem::is_regular_file(FullPath(relativePath), ec);
+}
+
+std::vector<std::string> Assets::List(std::string_view relativeFolder) {
+    std::vector<std::string> names;
+    if (!IsSafe(relativeFolder)) return names;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(FullPath(relativeFolder), ec))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine::platform
