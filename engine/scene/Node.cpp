@@ -49,6 +49,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child, int index) {
     if (child->parent) throw std::logic_error("Node::AddChild: node already has a parent");
     Node& ref = *child;
     child->parent = this;
+    if (child->fillParent) child->size = size;
     if (index < 0 || index > ChildCount()) index = ChildCount();
     children.insert(children.begin() + index, std::move(child));
     if (tree && !ref.tree) {
@@ -73,6 +74,7 @@ void Node::SetParent(Node& newParent, int index) {
     auto& target = newParent.children;
     if (index < 0 || index > static_cast<int>(target.size())) index = static_cast<int>(target.size());
     target.insert(target.begin() + index, std::move(self));
+    if (fillParent) size = newParent.size;
     if (tree != newParent.tree) throw std::logic_error("Node::SetParent: nodes of different trees");
     PropagateActivity(wasActive);
 }
@@ -199,6 +201,7 @@ std::unique_ptr<Node> CloneStructure(const Node& source, CloneMap& map,
     copy->anchor = source.anchor;
     copy->tint = source.tint;
     copy->layer = source.layer;
+    copy->fillParent = source.fillParent;
     if (!source.ActiveSelf()) copy->SetActive(false);
     map.copies.emplace(source.Id(), copy.get());
     for (auto& component : source.Components()) {

@@ -38,6 +38,8 @@ public:
     Vector2 anchor{0.5f, 0.5f};
     Color tint;
     int layer = 0;
+    // Takes the parent's size whenever the node is placed under a parent (full-screen panels).
+    bool fillParent = false;
 
     // Activity
     bool ActiveSelf() const { return activeSelf; }

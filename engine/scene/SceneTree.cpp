@@ -44,6 +44,12 @@ void SceneTree::SetCurrent(SceneTree* tree) { currentTree = tree; }
 void SceneTree::SetScreenSize(Vector2 layoutSize) {
     sceneRoot->size = layoutSize;
     persistentRoot->size = layoutSize;
+    auto refresh = [](Node& n) {
+        if (n.fillParent && n.Parent()) n.size = n.Parent()->size;
+        return true;
+    };
+    sceneRoot->Visit(refresh);
+    persistentRoot->Visit(refresh);
 }
 
 Node& SceneTree::AddToScene(std::unique_ptr<Node> node, int index) { return sceneRoot->AddChild(std::move(node), index); }
