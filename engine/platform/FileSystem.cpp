@@ -1,0 +1,189 @@
+#include "engine/platform/FileSystem.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace engine::platform {
+
+namespace {
+
+std::string& DataFolder() {
+    static std::string folder;
+    return folder;
+}
+
+bool Failed(std::string& error, const std::string& what, const std::string& path, int code) {
+    error = what + " \"" + path + "\": " + std::strerror(code);
+    return false;
+}
+
+std::string Directory(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FileSystem::DefaultDataFolder() {
+    char* pref = SDL_GetPrefPath("Maquininha", "Maquininha");
+    if (!pref) return "";
+    std::string folder = pref;
+    SDL_free(pref);
+    return folder;
+}
+
+bool FileSystem::SetDataFolder(const std::string& path, std::string* error) {
+    std::string folder = path.empty() ? DefaultDataFolder() : path;
+    if (folder.empty()) {
+        if (error) *error = std::string("no data folder: ") + SDL_GetError();
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        if (error) *error = "cannot create the data folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    if (folder.back() != '/') folder += '/';
+    DataFolder() = folder;
+    return true;
+}
+
+const std::string& FileSystem::GetDataFolder() {
+    if (DataFolder().empty()) SetDataFolder("");
+    return DataFolder();
+}
+
+std::string FileSystem::DataPath(const std::string& fileName) { return GetDataFolder() + fileName; }
+
+bool FileSystem::Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileSystem::IsRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                          std::string& error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Failed(error, "cannot open", path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int code = errno;
+        ::close(fd);
+        return Failed(error, "cannot read", path, code);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "\"" + path + "\" is not a regular file";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == out.size()) {
+            // The file may have grown since fstat: read one byte more to find out.
+            if (out.size() >= maxBytes + 1) break;
+            out.resize(std::min(maxBytes + 1, out.size() + 65536));
+        }
+        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            ::close(fd);
+            out.clear();
+            return Failed(error, "cannot read", path, code);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > maxBytes) {
+        out.clear();
+        error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    out.resize(done);
+    return true;
+}
+
+bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    std::string folder = Directory(path);
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Failed(error, "cannot create a temporary file for", path, errno);
+    auto abandon = [&](const char* what) {
+        int code = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return Failed(error, what, path, code);
+    };
+    if (::fchmod(fd, 0644) != 0) return abandon("cannot set the permissions of the temporary file for");
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write");
+    if (::fsync(fd) != 0) return abandon("cannot sync");
+    if (::close(fd) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return Failed(error, "cannot close", path, code);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return Failed(error, "cannot replace", path, code);
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        // The new file is in place; a failed folder sync only weakens durability across a power cut.
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FileSystem::DeleteFile(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    return Failed(error, "cannot delete", path, errno);
+}
+
+bool FileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    return Failed(error, "cannot rename \"" + from + "\" to", to, errno);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+// The application's private data folder and every file access of the app. Failures come back as
+// false plus a reason in `error` (a sentence naming the path and the system's message).
+class FileSystem {
+public:
+    // The platform's per-user folder for this application, created if missing ("" if unavailable).
+    static std::string DefaultDataFolder();
+
+    // Sets the data folder (created with its parents if missing); an empty path selects the default.
+    static bool SetDataFolder(const std::string& path, std::string* error = nullptr);
+    // The data folder, ending in '/'. The default one until SetDataFolder is called.
+    static const std::string& GetDataFolder();
+    // The data folder joined with a file name.
+    static std::string DataPath(const std::string& fileName);
+
+    static bool Exists(const std::string& path);
+    static bool IsRegularFile(const std::string& path);
+
+    // Reads a whole regular file; refuses one larger than maxBytes.
+    static bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                         std::string& error);
+
+    // Replaces `path` with `bytes` so that at any moment the path holds either the old or the new
+    // content: writes a temporary file in the same folder, syncs it, renames it over the path and
+    // syncs the folder. On failure the temporary file is removed and the old file is untouched.
+    static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+    // Deletes a file; a missing file is not an error.
+    static bool DeleteFile(const std::string& path, std::string& error);
+    static bool Rename(const std::string& from, const std::string& to, std::string& error);
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,100 @@
+#include "engine/platform/Settings.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileSystem.h"
+
+namespace engine::platform {
+
+namespace {
+
+constexpr std::size_t MAX_SETTINGS_BYTES = 1 << 20;
+
+}  // namespace
+
+Settings& Settings::Default() {
+    static Settings store;
+    std::string wanted = FileSystem::DataPath("settings.json");
+    if (store.path != wanted) {
+        store = Settings(wanted);
+        store.Load();
+    }
+    return store;
+}
+
+Settings::Settings(std::string path) : path(std::move(path)) {}
+
+bool Settings::Load(std::string* error) {
+    entries.clear();
+    if (!FileSystem::Exists(path)) return true;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!FileSystem::ReadFile(path, MAX_SETTINGS_BYTES, bytes, reason)) {
+        if (error) *error = reason;
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (error) *error = "\"" + path + "\" is not a JSON object";
+        return false;
+    }
+    for (auto& [key, item] : doc.items()) {
+        if (!item.is_object() || item.size() != 1) continue;
+        auto& [type, value] = *item.items().begin();
+        if (type == "int" && value.is_number_integer()) {
+            auto v = value.get<std::int64_t>();
+            if (v >= INT32_MIN && v <= INT32_MAX) entries[key] = static_cast<std::int32_t>(v);
+        } else if (type == "float" && value.is_number()) {
+            entries[key] = value.get<float>();
+        } else if (type == "string" && value.is_string()) {
+            entries[key] = value.get<std::string>();
+        }
+    }
+    return true;
+}
+
+bool Settings::Flush(std::string* error) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : entries) {
+        if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", std::isfinite(*f) ? *f : 0.0f}};
+        else doc[key] = {{"string", std::get<std::string>(value)}};
+    }
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string reason;
+    bool ok = FileSystem::WriteFileAtomic(
+        path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason);
+    if (!ok && error) *error = reason;
+    return ok;
+}
+
+bool Settings::HasKey(const std::string& key) const { return entries.count(key) != 0; }
+
+std::int32_t Settings::GetInt(const std::string& key, std::int32_t fallback) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return fallback;
+    auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : fallback;
+}
+
+float Settings::GetFloat(const std::string& key, float fallback) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return fallback;
+    auto* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return fallback;
+    auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+void Settings::SetInt(const std::string& key, std::int32_t value) { entries[key] = value; }
+void Settings::SetFloat(const std::string& key, float value) { entries[key] = value; }
+void Settings::SetString(const std::string& key, const std::string& value) { entries[key] = value; }
+void Settings::DeleteKey(const std::string& key) { entries.erase(key); }
+
+}  // namespace engine::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine::platform {
+
+// The application's key-value settings: each key holds a 32-bit integer, a 32-bit float or a string.
+// Kept in memory and written to a JSON file by Flush, which replaces the file atomically.
+// File format: {"Key": {"int": 1}, "Other": {"float": 0.5}, "Name": {"string": "x"}}.
+class Settings {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    // The store of the current data folder ("settings.json" there), read from disk on first use and
+    // again whenever the data folder changes.
+    static Settings& Default();
+
+    Settings() = default;
+    explicit Settings(std::string path);
+
+    // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and false.
+    bool Load(std::string* error = nullptr);
+    bool Flush(std::string* error = nullptr);
+
+    bool HasKey(const std::string& key) const;
+    // The stored value when the key holds that type, otherwise `fallback`.
+    std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, std::int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+
+    const std::map<std::string, Value>& Entries() const { return entries; }
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+    std::map<std::string, Value> entries;
+};
+
+}  // namespace engine::platform
