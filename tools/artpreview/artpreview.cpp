@@ -47,6 +47,7 @@ struct SvgSize {
 struct Tile {
     std::string name;
     SDL_Surface* surface = nullptr;
+    SDL_Surface* label = nullptr;
 };
 
 constexpr int PAD = 16;
@@ -288,8 +289,26 @@ void FillChecker(SDL_Surface* sheet, const SDL_Rect& area) {
     }
 }
 
+TTF_Font* OpenLabelFont(const std::string& preferred) {
+    if (TTF_Init() != 0) {
+        return nullptr;
+    }
+    std::vector<std::string> fonts;
+    if (!preferred.empty()) {
+        fonts.push_back(preferred);
+    }
+    fonts.insert(fonts.end(), std::begin(FONT_CANDIDATES), std::end(FONT_CANDIDATES));
+    for (const auto& path : fonts) {
+        if (TTF_Font* font = TTF_OpenFont(path.c_str(), 14)) {
+            return font;
+        }
+    }
+    return nullptr;
+}
+
 int RunSheet(const Options& options, const std::vector<fs::path>& files) {
     std::vector<Tile> tiles;
+    TTF_Font* font = OpenLabelFont(options.font);
     int failures = 0;
     for (const auto& file : files) {
         const auto text = ReadFile(file);
@@ -308,7 +327,12 @@ int RunSheet(const Options& options, const std::vector<fs::path>& files) {
             ++failures;
             continue;
         }
-        tiles.push_back({file.filename().string(), surface});
+        Tile tile{file.filename().string(), surface, nullptr};
+        if (font != nullptr) {
+            const std::string label = tile.name + " " + std::to_string(surface->w) + "x" + std::to_string(surface->h);
+            tile.label = TTF_RenderUTF8_Blended(font, label.c_str(), SDL_Color{0xf0, 0xf0, 0xf0, 0xff});
+        }
+        tiles.push_back(tile);
     }
 
     // Shelf packing: rows left to right, a new row when the sheet width is reached.
@@ -324,13 +348,14 @@ int RunSheet(const Options& options, const std::vector<fs::path>& files) {
         sheetWidth = std::max(sheetWidth, tile.surface->w + 2 * PAD);
     }
     for (const auto& tile : tiles) {
-        if (x + tile.surface->w + PAD > sheetWidth && x > PAD) {
+        const int cellWidth = std::max(tile.surface->w, tile.label != nullptr ? tile.label->w : 0);
+        if (x + cellWidth + PAD > sheetWidth && x > PAD) {
             x = PAD;
             y += rowHeight + PAD + LABEL_HEIGHT;
             rowHeight = 0;
         }
         places.push_back({x, y});
-        x += std::max(tile.surface->w, 140) + PAD;
+        x += std::max(tile.surface->w, tile.label != nullptr ? tile.label->w : 0) + PAD;
         rowHeight = std::max(rowHeight, tile.surface->h);
     }
     const int sheetHeight = y + rowHeight + PAD + LABEL_HEIGHT;
@@ -338,38 +363,25 @@ int RunSheet(const Options& options, const std::vector<fs::path>& files) {
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (sheet == nullptr) {
         std::fprintf(stderr, "artpreview: cannot create the sheet: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0x40, 0x40, 0x48));
-
-    TTF_Font* font = nullptr;
-    if (TTF_Init() == 0) {
-        std::vector<std::string> fonts;
-        if (!options.font.empty()) {
-            fonts.push_back(options.font);
-        }
-        fonts.insert(fonts.end(), std::begin(FONT_CANDIDATES), std::end(FONT_CANDIDATES));
-        for (const auto& path : fonts) {
-            if ((font = TTF_OpenFont(path.c_str(), 14)) != nullptr) {
-                break;
-            }
-        }
+        ++failures;
+    } else {
+        SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0x40, 0x40, 0x48));
     }
 
     for (size_t i = 0; i < tiles.size(); ++i) {
+        if (sheet == nullptr) {
+            SDL_FreeSurface(tiles[i].label);
+            SDL_FreeSurface(tiles[i].surface);
+            continue;
+        }
         SDL_Rect area{places[i].x, places[i].y, tiles[i].surface->w, tiles[i].surface->h};
         FillChecker(sheet, area);
         SDL_SetSurfaceBlendMode(tiles[i].surface, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(tiles[i].surface, nullptr, sheet, &area);
-        if (font != nullptr) {
-            const std::string label = tiles[i].name + " " + std::to_string(tiles[i].surface->w) + "x" +
-                                      std::to_string(tiles[i].surface->h);
-            SDL_Surface* text = TTF_RenderUTF8_Blended(font, label.c_str(), SDL_Color{0xf0, 0xf0, 0xf0, 0xff});
-            if (text != nullptr) {
-                SDL_Rect at{places[i].x, places[i].y + tiles[i].surface->h + 3, text->w, text->h};
-                SDL_BlitSurface(text, nullptr, sheet, &at);
-                SDL_FreeSurface(text);
-            }
+        if (tiles[i].label != nullptr) {
+            SDL_Rect at{places[i].x, places[i].y + tiles[i].surface->h + 3, tiles[i].label->w, tiles[i].label->h};
+            SDL_BlitSurface(tiles[i].label, nullptr, sheet, &at);
+            SDL_FreeSurface(tiles[i].label);
         }
         SDL_FreeSurface(tiles[i].surface);
     }
@@ -380,6 +392,9 @@ int RunSheet(const Options& options, const std::vector<fs::path>& files) {
         TTF_Quit();
     }
 
+    if (sheet == nullptr) {
+        return 1;
+    }
     const int saved = IMG_SavePNG(sheet, options.out.c_str());
     SDL_FreeSurface(sheet);
     if (saved != 0) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::host {
+
+// The app's command line:
+//   maquininha [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]
+//              [--data-dir DIR] [--seed N] [--scene NAME] [--frames N] [WORDS...]
+// Free words (e.g. "savefile show FILE") are left for subcommands.
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string screenshots;
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<float> dpi;
+    std::string dataDir;
+    std::optional<unsigned> seed;
+    std::string scene;
+    std::optional<int> frames;  // headless without a script: run this many frames, then exit
+    std::vector<std::string> words;
+
+    // Parses argv; on a bad option returns nothing and fills `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace engine::host

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::host {
+
+// One line of a test script: the command word and its arguments (quoted strings unquoted).
+struct ScriptLine {
+    int number = 0;
+    std::string command;
+    std::vector<std::string> args;
+    std::string text;  // the line as written, for messages
+};
+
+// Splits a script into lines. Blank lines and lines starting with '#' are skipped. Arguments are
+// separated by spaces; "double quotes" hold spaces and the escapes \" \\ \n. A bad line is an error
+// "line N: ...".
+std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, std::string& error);
+
+}  // namespace engine::host
