@@ -175,6 +175,11 @@ public:
     virtual void Copy(const Component& from, Component& to, const CloneMap& map) const = 0;
     // The node a Handle field points at (for the script runner's `press Type.field`), or null.
     virtual Node* TargetNode(const Component&) const { return nullptr; }
+    // The nodes a list of Handles points at (empty slots as null); a single Handle gives one entry.
+    virtual std::vector<Node*> TargetNodes(const Component& c) const {
+        Node* one = TargetNode(c);
+        return one ? std::vector<Node*>{one} : std::vector<Node*>{};
+    }
     const std::string name;
 };
 
@@ -231,6 +236,21 @@ public:
                         return target ? target->NodePtr() : nullptr;
                 }
                 return nullptr;
+            }
+            std::vector<Node*> TargetNodes(const Component& c) const override {
+                if constexpr (IsVector<F>::value && IsHandle<typename F::value_type>::value) {
+                    std::vector<Node*> out;
+                    for (auto& h : static_cast<const T&>(c).*member) {
+                        auto* target = h.Get();
+                        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(target)>, Node>)
+                            out.push_back(target);
+                        else
+                            out.push_back(target ? target->NodePtr() : nullptr);
+                    }
+                    return out;
+                } else {
+                    return FieldInfo::TargetNodes(c);
+                }
             }
 
         private:
