@@ -69,6 +69,11 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+template <class T>
+struct IsHandleList : std::false_type {};
+template <class T>
+struct IsHandleList<std::vector<Handle<T>>> : std::true_type {};
+
 // Enumeration names for layout files: specialise EnumNames<E>::names (index = value).
 template <class E>
 struct EnumNames {
@@ -238,7 +243,7 @@ public:
                 return nullptr;
             }
             std::vector<Node*> TargetNodes(const Component& c) const override {
-                if constexpr (IsVector<F>::value && IsHandle<typename F::value_type>::value) {
+                if constexpr (IsHandleList<F>::value) {
                     std::vector<Node*> out;
                     for (auto& h : static_cast<const T&>(c).*member) {
                         auto* target = h.Get();
