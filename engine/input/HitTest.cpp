@@ -1,0 +1,99 @@
+#include "engine/input/HitTest.h"
+
+#include <map>
+
+#include "engine/input/PointerHandler.h"
+#include "engine/scene/Transform2D.h"
+#include "engine/ui/Collider.h"
+#include "engine/ui/Drawable.h"
+
+namespace engine::input {
+
+namespace {
+
+std::map<std::string, int, std::less<>>& LayerNames() {
+    static std::map<std::string, int, std::less<>> names{{"Default", 0}};
+    return names;
+}
+
+// Reverse draw order below `node` (the node itself last); `accept` decides for one node.
+template <class Accept>
+scene::Node* Search(scene::Node& node, float parentAlpha, bool isRoot, bool needAlpha, const Accept& accept) {
+    if (!node.ActiveSelf() || node.IsDestroying()) return nullptr;
+    float alpha = parentAlpha * node.tint.a;
+    if (needAlpha && alpha <= 0.0f) return nullptr;  // children inherit the transparency
+    const auto& children = node.Children();
+    for (std::size_t i = children.size(); i-- > 0;)
+        if (scene::Node* hit = Search(*children[i], alpha, false, needAlpha, accept)) return hit;
+    if (!isRoot && accept(node)) return &node;
+    return nullptr;
+}
+
+template <class Accept>
+scene::Node* SearchTree(scene::SceneTree& tree, bool needAlpha, const Accept& accept) {
+    if (scene::Node* hit = Search(tree.PersistentRoot(), 1.0f, true, needAlpha, accept)) return hit;
+    return Search(tree.SceneRoot(), 1.0f, true, needAlpha, accept);
+}
+
+}  // namespace
+
+bool HitTest::ToLocal(const scene::Node& node, scene::Vector2 layoutPoint, scene::Vector2& local) {
+    scene::Transform2D world = scene::WorldTransform(node);
+    if (world.a * world.d - world.b * world.c == 0.0f) return false;
+    local = world.Inverse().Apply(layoutPoint);
+    return true;
+}
+
+bool HitTest::Contains(const scene::Node& node, scene::Vector2 layoutPoint) {
+    scene::Vector2 local;
+    if (!ToLocal(node, layoutPoint, local)) return false;
+    float hw = node.size.x * 0.5f, hh = node.size.y * 0.5f;
+    return local.x >= -hw && local.x <= hw && local.y >= -hh && local.y <= hh;
+}
+
+bool HitTest::CatchesPointer(const scene::Node& node) {
+    for (auto& component : node.Components()) {
+        if (!component->IsLive()) continue;
+        if (auto* drawable = dynamic_cast<const ui::Drawable*>(component.get()); drawable && drawable->raycastTarget)
+            return true;
+        if (dynamic_cast<const PointerHandler*>(component.get())) return true;
+    }
+    return false;
+}
+
+float HitTest::AccumulatedAlpha(const scene::Node& node) {
+    float alpha = 1.0f;
+    for (const scene::Node* n = &node; n; n = n->Parent()) alpha *= n->tint.a;
+    return alpha;
+}
+
+scene::Node* HitTest::Pick(scene::SceneTree& tree, scene::Vector2 layoutPoint) {
+    return SearchTree(tree, true,
+                      [&](scene::Node& n) { return n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) && Contains(n, layoutPoint); });
+}
+
+scene::Node* HitTest::RaycastLayer(scene::SceneTree& tree, scene::Vector2 layoutPoint, int layer) {
+    return SearchTree(tree, false, [&](scene::Node& n) {
+        if (n.layer != layer) return false;
+        for (auto& component : n.Components())
+            if (auto* collider = dynamic_cast<const ui::Collider*>(component.get());
+                collider && collider->IsLive() && collider->Contains(layoutPoint))
+                return true;
+        return false;
+    });
+}
+
+scene::Node* HitTest::RaycastLayer(scene::SceneTree& tree, scene::Vector2 layoutPoint, std::string_view layerName) {
+    int layer = LayerFromName(layerName);
+    return layer < 0 ? nullptr : RaycastLayer(tree, layoutPoint, layer);
+}
+
+void HitTest::DefineLayer(std::string name, int layer) { LayerNames()[std::move(name)] = layer; }
+
+int HitTest::LayerFromName(std::string_view name) {
+    auto& names = LayerNames();
+    auto it = names.find(name);
+    return it == names.end() ? -1 : it->second;
+}
+
+}  // namespace engine::input

@@ -1,0 +1,18 @@
+#include "engine/ui/WidgetTypes.h"
+
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Collider.h"
+
+namespace engine::ui {
+
+void RegisterWidgetTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& registry = scene::TypeRegistry::Main();
+    registry.Register<Button>("Button");
+    registry.Register<Collider>("Collider");
+}
+
+}  // namespace engine::ui
