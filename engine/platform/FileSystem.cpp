@@ -20,7 +20,13 @@ std::string& DataFolder() {
     return folder;
 }
 
+int& LastCode() {
+    static int code = 0;
+    return code;
+}
+
 bool Failed(std::string& error, const std::string& what, const std::string& path, int code) {
+    LastCode() = code;
     error = what + " \"" + path + "\": " + std::strerror(code);
     return false;
 }
@@ -106,11 +112,13 @@ bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::ve
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
+        LastCode() = EISDIR;
         error = "\"" + path + "\" is not a regular file";
         return false;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
+        LastCode() = EFBIG;
         error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
@@ -136,6 +144,7 @@ bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::ve
     ::close(fd);
     if (done > maxBytes) {
         out.clear();
+        LastCode() = EFBIG;
         error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
@@ -185,5 +194,7 @@ bool FileSystem::Rename(const std::string& from, const std::string& to, std::str
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     return Failed(error, "cannot rename \"" + from + "\" to", to, errno);
 }
+
+int FileSystem::LastErrorCode() { return LastCode(); }
 
 }  // namespace engine::platform

@@ -37,6 +37,9 @@ public:
     // Deletes a file; a missing file is not an error.
     static bool DeleteFile(const std::string& path, std::string& error);
     static bool Rename(const std::string& from, const std::string& to, std::string& error);
+
+    // The system error code (errno) of the last failure reported by this class, 0 if none.
+    static int LastErrorCode();
 };
 
 }  // namespace engine::platform

@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,16 @@ namespace engine::platform {
 namespace {
 
 constexpr std::size_t MAX_SETTINGS_BYTES = 1 << 20;
+
+// The double of a float's shortest decimal text, so that 0.7f is written "0.7" and reads back as 0.7f.
+double ShortestDouble(float v) {
+    if (!std::isfinite(v)) return 0.0;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    std::from_chars(text, end, d);
+    return d;
+}
 
 }  // namespace
 
@@ -58,7 +69,7 @@ bool Settings::Flush(std::string* error) {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : entries) {
         if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", std::isfinite(*f) ? *f : 0.0f}};
+        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", ShortestDouble(*f)}};
         else doc[key] = {{"string", std::get<std::string>(value)}};
     }
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -70,6 +81,11 @@ bool Settings::Flush(std::string* error) {
 }
 
 bool Settings::HasKey(const std::string& key) const { return entries.count(key) != 0; }
+
+const Settings::Value* Settings::Find(const std::string& key) const {
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+}
 
 std::int32_t Settings::GetInt(const std::string& key, std::int32_t fallback) const {
     auto it = entries.find(key);

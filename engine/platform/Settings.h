@@ -27,6 +27,8 @@ public:
     bool Flush(std::string* error = nullptr);
 
     bool HasKey(const std::string& key) const;
+    // The stored value, or null for a missing key.
+    const Value* Find(const std::string& key) const;
     // The stored value when the key holds that type, otherwise `fallback`.
     std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;

@@ -1,0 +1,281 @@
+#include "game/storage/ManagerStorage.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/LocalDate.h"
+#include "engine/platform/Settings.h"
+#include "game/core/MyUtil.h"
+#include "game/storage/ColorText.h"
+#include "game/storage/SaveDataFormat.h"
+
+namespace game {
+
+namespace {
+
+using engine::platform::FileSystem;
+using engine::platform::Settings;
+using engine::serial::Result;
+using engine::serial::Status;
+
+Settings& Store() { return Settings::Default(); }
+
+void Flush() {
+    // The setters have no way to report; a failed flush leaves the values in memory for the next one.
+    Store().Flush();
+}
+
+float ReadFloat(const std::string& key, void (ManagerStorage::*setter)(float), ManagerStorage& self, float fallback) {
+    const Settings::Value* v = Store().Find(key);
+    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    (self.*setter)(fallback);
+    return fallback;
+}
+
+// A Portuguese sentence for the system error of the last failed file operation.
+std::string WriteProblem(int code) {
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT: return "não há espaço livre no aparelho";
+        case EACCES:
+        case EPERM:
+        case EROFS: return "a pasta de dados não permite gravar";
+        case ENOENT:
+        case ENOTDIR: return "a pasta de dados não existe";
+        default: return "erro ao gravar o arquivo";
+    }
+}
+
+std::string Detail(const std::string& reason) { return " (" + reason + ")"; }
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+ManagerStorage* ManagerStorage::Instance = nullptr;
+
+void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
+
+void ManagerStorage::Awake() {
+    if (!Instance) {
+        Instance = this;
+        GetNode().KeepAcrossScenes();
+    } else if (Instance != this) {
+        GetNode().Destroy();
+    }
+}
+
+void ManagerStorage::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+float ManagerStorage::GetMusicVolume() {
+    return ReadFloat(KEY_MUSIC_VOLUME, &ManagerStorage::SetMusicVolume, *this, DEFAULT_VOLUME);
+}
+
+void ManagerStorage::SetMusicVolume(float volume) {
+    Store().SetFloat(KEY_MUSIC_VOLUME, volume);
+    Flush();
+}
+
+float ManagerStorage::GetSoundVolume() {
+    return ReadFloat(KEY_SOUND_VOLUME, &ManagerStorage::SetSoundVolume, *this, DEFAULT_VOLUME);
+}
+
+void ManagerStorage::SetSoundVolume(float volume) {
+    Store().SetFloat(KEY_SOUND_VOLUME, volume);
+    Flush();
+}
+
+std::int32_t ManagerStorage::GetMute() {
+    const Settings::Value* v = Store().Find(KEY_MUTE);
+    if (v && std::holds_alternative<std::int32_t>(*v)) return std::get<std::int32_t>(*v);
+    SetMute(DEFAULT_MUTE);
+    return DEFAULT_MUTE;
+}
+
+void ManagerStorage::SetMute(std::int32_t enable) {
+    Store().SetInt(KEY_MUTE, enable);
+    Flush();
+}
+
+std::int64_t ManagerStorage::GetInitialMoney() {
+    const Settings::Value* v = Store().Find(KEY_INITIAL_VALUE);
+    if (v && std::holds_alternative<std::string>(*v)) {
+        const std::string& text = std::get<std::string>(*v);
+        std::int64_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return value;
+    }
+    // Missing, or not the text of a 64-bit integer (a settings file edited by hand).
+    SetInitialMoney(DEFAULT_INITIAL_MONEY);
+    return DEFAULT_INITIAL_MONEY;
+}
+
+void ManagerStorage::SetInitialMoney(std::int64_t value) {
+    Store().SetString(KEY_INITIAL_VALUE, std::to_string(value));
+    Flush();
+}
+
+std::string ManagerStorage::SavedGamePath() { return FileSystem::DataPath(SAVE_FILE_NAME); }
+
+Result<SaveDataModel> ManagerStorage::ReadSaveFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!FileSystem::ReadFile(path, SaveDataFormat::MAX_FILE_BYTES, bytes, reason))
+        return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva." + Detail(reason));
+    auto model = SaveDataFormat::Read(bytes);
+    if (!model)
+        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado." + Detail(model.Error()));
+    return model;
+}
+
+Status ManagerStorage::WriteSaveFile(const std::string& path, const SaveDataModel& model) {
+    if (std::string problem = SaveDataFormat::Check(model); !problem.empty())
+        return Status::Failure("A partida tem dados inválidos e não foi salva." + Detail(problem));
+    std::vector<std::uint8_t> bytes = SaveDataFormat::Write(model);
+    std::string reason;
+    if (!FileSystem::WriteFileAtomic(path, bytes, reason))
+        return Status::Failure("Não foi possível salvar a partida: " + WriteProblem(FileSystem::LastErrorCode()) + "." +
+                               Detail(reason));
+    return engine::serial::Success();
+}
+
+Status ManagerStorage::SaveGame() {
+    SaveDataModel model;
+    model.players = CastToListPlayerModel(MyUtil::players);
+    model.transactions = CastToTransactionModel(MyUtil::transactions);
+    model.playWithCards = MyUtil::playWithCards;
+    model.date = engine::platform::LocalDate::Today();
+    return WriteSaveFile(SavedGamePath(), model);
+}
+
+Status ManagerStorage::LoadGame() {
+    if (!HasSavedGame()) return engine::serial::Success();
+    auto model = ReadSaveFile(SavedGamePath());
+    if (!model) return Status::Failure(model.Error());
+    MyUtil::players = CastToListPlayer(model.Value().players);
+    MyUtil::transactions = CastToTransaction(model.Value().transactions);
+    MyUtil::playWithCards = model.Value().playWithCards;
+    return engine::serial::Success();
+}
+
+bool ManagerStorage::HasSavedGame() { return FileSystem::Exists(SavedGamePath()); }
+
+Result<std::optional<SaveDataModel>> ManagerStorage::GetSavedGameData() {
+    using R = Result<std::optional<SaveDataModel>>;
+    if (!HasSavedGame()) return R(std::nullopt);
+    auto model = ReadSaveFile(SavedGamePath());
+    if (!model) return R::Failure(model.Error());
+    return R(std::optional<SaveDataModel>(std::move(model).Value()));
+}
+
+Status ManagerStorage::EraseGameData() {
+    std::string reason;
+    if (!FileSystem::DeleteFile(SavedGamePath(), reason))
+        return Status::Failure("Não foi possível apagar a partida salva." + Detail(reason));
+    return engine::serial::Success();
+}
+
+Result<std::string> ManagerStorage::QuarantineSavedGame() {
+    std::string path = SavedGamePath();
+    if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para mover.");
+    std::string base = path + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; FileSystem::Exists(target); ++n) target = base + "-" + std::to_string(n);
+    std::string reason;
+    if (!FileSystem::Rename(path, target, reason))
+        return Result<std::string>::Failure("Não foi possível mover a partida danificada." + Detail(reason));
+    return target;
+}
+
+std::vector<PlayerModel> ManagerStorage::CastToListPlayerModel(const std::vector<std::shared_ptr<Player>>& players) {
+    std::vector<PlayerModel> models;
+    models.reserve(players.size());
+    for (const auto& player : players)
+        if (auto model = CastToPlayerModel(player)) models.push_back(std::move(*model));
+    return models;
+}
+
+std::optional<PlayerModel> ManagerStorage::CastToPlayerModel(const std::shared_ptr<Player>& player) {
+    if (!player) return std::nullopt;
+    PlayerModel model;
+    model.id = player->id;
+    model.money = player->money;
+    model.name = player->name;
+    model.pinColor = ColorText::Format(player->pinColor);
+    model.pinColorDisable = ColorText::Format(player->pinColorDisable);
+    model.pinColorEnum = static_cast<std::int32_t>(player->pinColorEnum);
+    return model;
+}
+
+std::vector<std::vector<TransactionModel>> ManagerStorage::CastToTransactionModel(
+    const std::vector<std::vector<Transaction>>& transactions) {
+    std::vector<std::vector<TransactionModel>> lists;
+    lists.reserve(transactions.size());
+    for (const auto& list : transactions) {
+        std::vector<TransactionModel> models;
+        models.reserve(list.size());
+        for (const Transaction& t : list) {
+            TransactionModel model;
+            model.player = CastToPlayerModel(t.player);
+            model.playerDestiny = CastToPlayerModel(t.playerDestiny);
+            model.valuePrice = t.valuePrice;
+            model.transactionType = static_cast<std::int32_t>(t.transactionType);
+            models.push_back(std::move(model));
+        }
+        lists.push_back(std::move(models));
+    }
+    return lists;
+}
+
+std::vector<std::shared_ptr<Player>> ManagerStorage::CastToListPlayer(const std::vector<PlayerModel>& players) {
+    std::vector<std::shared_ptr<Player>> list;
+    list.reserve(players.size());
+    for (const PlayerModel& model : players) list.push_back(CastToPlayer(model));
+    return list;
+}
+
+std::shared_ptr<Player> ManagerStorage::CastToPlayer(const std::optional<PlayerModel>& model) {
+    if (!model) return nullptr;
+    auto type = static_cast<MyUtil::ColorPinType>(model->pinColorEnum);
+    // A read file has passed the format's checks; a colour text that still does not parse falls back
+    // to the colour of the player's colour type.
+    auto color = ColorText::Parse(model->pinColor);
+    auto disabled = ColorText::Parse(model->pinColorDisable);
+    return std::make_shared<Player>(model->id, model->name, model->money,
+                                    color ? *color : MyUtil::GetColorByEnum(type),
+                                    disabled ? *disabled : MyUtil::GetDisabledColorByEnum(type), type);
+}
+
+std::vector<std::vector<Transaction>> ManagerStorage::CastToTransaction(
+    const std::vector<std::vector<TransactionModel>>& transactions) {
+    std::vector<std::vector<Transaction>> lists;
+    lists.reserve(transactions.size());
+    for (const auto& models : transactions) {
+        std::vector<Transaction> list;
+        list.reserve(models.size());
+        for (const TransactionModel& model : models) {
+            Transaction t;
+            t.player = CastToPlayer(model.player);
+            t.transactionType = static_cast<Transaction::TransactionType>(model.transactionType);
+            t.valuePrice = model.valuePrice;
+            t.playerDestiny = CastToPlayer(model.playerDestiny);
+            list.push_back(std::move(t));
+        }
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+}  // namespace game

@@ -1,0 +1,211 @@
+#include "game/storage/StorageCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Settings.h"
+#include "game/storage/ManagerStorage.h"
+#include "game/storage/SaveDataFormat.h"
+#include "game/storage/SaveDataJson.h"
+
+namespace game {
+
+namespace {
+
+using engine::platform::FileSystem;
+using engine::platform::Settings;
+
+constexpr const char* USAGE =
+    "uso: maquininha [--data-dir PASTA] savefile show|check [ARQUIVO]\n"
+    "     maquininha [--data-dir PASTA] savefile make ARQUIVO   (JSON na entrada padrão)\n"
+    "     maquininha [--data-dir PASTA] settings show\n"
+    "     maquininha [--data-dir PASTA] settings set CHAVE VALOR\n";
+
+enum class KeyType { Float, Int, String };
+
+struct KeyRule {
+    const std::string& key;
+    KeyType type;
+};
+
+const KeyRule KEYS[] = {
+    {ManagerStorage::KEY_MUSIC_VOLUME, KeyType::Float}, {ManagerStorage::KEY_SOUND_VOLUME, KeyType::Float},
+    {ManagerStorage::KEY_MUTE, KeyType::Int},           {ManagerStorage::KEY_INITIAL_VALUE, KeyType::String},
+    {ManagerStorage::KEY_BONUS_GAME, KeyType::Int},     {ManagerStorage::KEY_UNEXPECTED_GAME, KeyType::Int},
+};
+
+int Usage(std::ostream& err) {
+    err << USAGE;
+    return 1;
+}
+
+bool UseDataFolder(const std::string& dataDir, std::ostream& err) {
+    std::string reason;
+    if (FileSystem::SetDataFolder(dataDir, &reason)) return true;
+    err << "Pasta de dados inutilizável: " << reason << "\n";
+    return false;
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+int SaveFile(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    if (args.size() < 2 || args.size() > 3) return Usage(err);
+    const std::string& action = args[1];
+    std::string path;
+    if (args.size() == 3) {
+        path = args[2];
+    } else {
+        if (action == "make") return Usage(err);
+        if (!UseDataFolder(dataDir, err)) return 1;
+        path = ManagerStorage::SavedGamePath();
+    }
+
+    if (action == "show" || action == "check") {
+        auto model = ManagerStorage::ReadSaveFile(path);
+        if (!model) {
+            err << path << ": " << model.Error() << "\n";
+            return 1;
+        }
+        if (action == "show") {
+            out << SaveDataJson::ToJson(model.Value()).dump(2) << "\n";
+        } else {
+            std::size_t records = 0;
+            for (const auto& list : model.Value().transactions) records += list.size();
+            out << path << ": ok, " << model.Value().players.size() << " jogadores, " << records
+                << " registros, salvo em " << model.Value().date.ToShortString() << "\n";
+        }
+        return 0;
+    }
+    if (action == "make") {
+        std::string text;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > SaveDataFormat::MAX_FILE_BYTES) {
+                err << "Entrada grande demais (mais de " << SaveDataFormat::MAX_FILE_BYTES << " bytes).\n";
+                return 1;
+            }
+        }
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded()) {
+            err << "A entrada não é JSON válido.\n";
+            return 1;
+        }
+        auto model = SaveDataJson::FromJson(json);
+        if (!model) {
+            err << "JSON inválido para uma partida: " << model.Error() << "\n";
+            return 1;
+        }
+        auto status = ManagerStorage::WriteSaveFile(path, model.Value());
+        if (!status) {
+            err << path << ": " << status.Error() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return Usage(err);
+}
+
+int SettingsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
+                    std::ostream& err) {
+    if (args.size() < 2) return Usage(err);
+    const std::string& action = args[1];
+    if (action == "show" && args.size() == 2) {
+        if (!UseDataFolder(dataDir, err)) return 1;
+        std::string reason;
+        Settings& store = Settings::Default();
+        if (!store.Load(&reason)) {
+            err << "Não foi possível ler as configurações: " << reason << "\n";
+            return 1;
+        }
+        nlohmann::ordered_json json = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : store.Entries()) {
+            if (auto* i = std::get_if<std::int32_t>(&value)) json[key] = {{"int", *i}};
+            else if (auto* f = std::get_if<float>(&value)) json[key] = {{"float", *f}};
+            else json[key] = {{"string", std::get<std::string>(value)}};
+        }
+        out << json.dump(2) << "\n";
+        return 0;
+    }
+    if (action == "set" && args.size() == 4) {
+        const std::string& key = args[2];
+        const std::string& text = args[3];
+        const KeyRule* rule = nullptr;
+        for (const KeyRule& r : KEYS)
+            if (r.key == key) rule = &r;
+        if (!rule) {
+            err << "Chave desconhecida: \"" << key << "\". Chaves: MusicVolume, SoundVolume, Mute, InitialValue, "
+                   "BonusGame, UnexpectedGame.\n";
+            return 1;
+        }
+        if (!UseDataFolder(dataDir, err)) return 1;
+        Settings& store = Settings::Default();
+        switch (rule->type) {
+            case KeyType::Float: {
+                float v = 0;
+                if (!ParseWhole(text, v) || !std::isfinite(v) || v < 0 || v > 1) {
+                    err << key << " espera um número de 0 a 1 (com ponto decimal), não \"" << text << "\".\n";
+                    return 1;
+                }
+                store.SetFloat(key, v);
+                break;
+            }
+            case KeyType::Int: {
+                std::int32_t v = 0;
+                if (!ParseWhole(text, v) || (v != 0 && v != 1)) {
+                    err << key << " espera 0 ou 1, não \"" << text << "\".\n";
+                    return 1;
+                }
+                store.SetInt(key, v);
+                break;
+            }
+            case KeyType::String: {
+                std::int64_t v = 0;
+                if (!ParseWhole(text, v)) {
+                    err << key << " espera um número inteiro, não \"" << text << "\".\n";
+                    return 1;
+                }
+                store.SetString(key, std::to_string(v));
+                break;
+            }
+        }
+        std::string reason;
+        if (!store.Flush(&reason)) {
+            err << "Não foi possível gravar as configurações: " << reason << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return Usage(err);
+}
+
+}  // namespace
+
+int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir) {
+    return RunStorageCommand(args, dataDir, std::cin, std::cout, std::cerr);
+}
+
+int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string& dataDirIn, std::istream& in,
+                      std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    std::string dataDir = dataDirIn;
+    if (args.size() >= 2 && args[0] == "--data-dir") {
+        dataDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) return Usage(err);
+    if (args[0] == "savefile") return SaveFile(args, dataDir, in, out, err);
+    if (args[0] == "settings") return SettingsCommand(args, dataDir, out, err);
+    return Usage(err);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The command-line tools of the saved match and the settings (the words after the options):
+//   savefile show [FILE]        the saved match as JSON on stdout
+//   savefile check [FILE]       a one-line summary, or the reason why the file cannot be loaded
+//   savefile make FILE          JSON of that form on stdin -> FILE, written atomically
+//   settings show               every stored key with its type and value, as JSON
+//   settings set KEY VALUE      stores VALUE typed as KEY requires, then flushes
+// FILE defaults to the saved match of the data folder. `dataDir` empty selects the default data folder;
+// "--data-dir DIR" at the front of `args` overrides it. Returns the exit code: 0 done, 1 failed
+// (the reason on stderr).
+int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir);
+int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
+                      std::ostream& out, std::ostream& err);
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the component types of the storage folder (ManagerStorage).
+void RegisterStorageTypes();
+
+}  // namespace game
