@@ -37,6 +37,7 @@ public:
     Vector3 offset;
     Color color;
     engine::layout::ArtName art;
+    std::string picture;
     Handle<Node> target;
     Handle<Probe> buddy;
     std::vector<Handle<Node>> items;
@@ -66,6 +67,7 @@ public:
             .Field("popup", &Probe::popup)
             .Field("onPress", &Probe::onPress)
             .Handler("OnPress", &Probe::OnPress);
+        engine::layout::ArtField(t, "picture", &Probe::picture);
     }
 };
 

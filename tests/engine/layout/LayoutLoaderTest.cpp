@@ -80,6 +80,8 @@ TEST_F(LayoutLoaderTest, BrokenLayoutsNameFileNodePathAndReason) {
         {CanvasWith(R"("onPress": "OnPress")"), "Canvas: Probe.onPress: handler must be Type.Method"},
         {CanvasWith(R"("art": "coyn")"), "Canvas: Probe.art: unknown art \"coyn\" (no layouts/art/coyn.svg)"},
         {CanvasWith(R"("art": "../coin")"), "Canvas: Probe.art: invalid art name \"../coin\""},
+        {CanvasWith(R"("picture": "coins")"), "Canvas: Probe.picture: unknown art \"coins\""},
+        {CanvasWith(R"("picture": 3)"), "Canvas: Probe.picture: expected a string"},
         {NestedNodes(LayoutLoader::MAX_DEPTH + 1), ": nodes nested deeper than"},
         {R"({"nodes": [}")", "invalid JSON: parse error at line 1"},
         {R"([{"name": "Canvas"}])", "a scene is {\"nodes\": [node, ...]}"},
@@ -154,6 +156,7 @@ TEST_F(LayoutLoaderTest, SceneLoadSetsEveryNodeKeyAndFieldBeforeComponentsAwake)
     EXPECT_EQ(probe->offset, (Vector3{1.0f, 2.0f, 0.0f}));
     EXPECT_EQ(probe->color, (Color{0.5f, 0.25f, 1.0f, 1.0f}));
     EXPECT_EQ(probe->art.AssetPath(), "art/coin.svg");
+    EXPECT_EQ(probe->picture, "coin");
     // A sibling declared later in the file and a top-level node reached with "..".
     EXPECT_EQ(probe->target.Get(), footer);
     EXPECT_EQ(probe->outside.Get(), hud);
@@ -188,6 +191,8 @@ TEST_F(LayoutLoaderTest, CloneOfALoadedSceneRemapsHandlesInsideAndKeepsThoseOuts
     EXPECT_EQ(cloned->outside.Get(), original->outside.Get());
     EXPECT_EQ(cloned->popup, original->popup);
     EXPECT_EQ(cloned->label, "panel");
+    EXPECT_EQ(cloned->art, original->art);
+    EXPECT_EQ(cloned->picture, "coin");
     EXPECT_EQ(placed.GetComponent<Probe>()->target.Get(), placed.Find("Panel/Title"));
 }
 
