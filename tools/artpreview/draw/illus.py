@@ -295,11 +295,9 @@ def hint_pieces():
         if deco == "good":
             for (x, y, r) in ((60, 76, 24), (500, 76, 24)):
                 s.add(star(x, y, r))
-            s.add(path("M120 72 H440", **line_style(WHITE, 6, stroke_opacity=0.4)))
         else:
             for x in (60, 500):
                 s.add(bolt(x, 76, 1.0))
-            s.add(path("M120 72 H440", **line_style(WHITE, 6, stroke_opacity=0.4)))
         s.save()
 
 
