@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/storage/StorageTypes.h"
+#include "game/tween/TweenTypes.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterGameTypes() {
     if (registered) return;
     registered = true;
     RegisterStorageTypes();
+    RegisterTweenTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,23 @@
+#include "game/tween/TweenTypes.h"
+
+#include "engine/scene/TypeInfo.h"
+#include "game/services/ManagerTime.h"
+#include "game/tween/TweenPosition.h"
+#include "game/tween/TweenRotation.h"
+#include "game/tween/TweenScale.h"
+
+namespace game {
+
+void RegisterTweenTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& registry = engine::scene::TypeRegistry::Main();
+    registry.Register<TweenPosition>("TweenPosition");
+    registry.Register<TweenRotation>("TweenRotation");
+    registry.Register<TweenScale>("TweenScale");
+    // The time service the tweens delay through; skipped when another group registered it first.
+    if (!registry.Find(std::string_view("ManagerTime"))) registry.Register<ManagerTime>("ManagerTime");
+}
+
+}  // namespace game
