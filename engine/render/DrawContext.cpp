@@ -1,0 +1,49 @@
+#include "engine/render/DrawContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::render {
+
+PixelSize DrawContext::PixelSizeOf(scene::Vector2 size) const {
+    auto round = [](float v) { return static_cast<int>(std::lround(std::max(v, 0.0f))); };
+    return {round(std::fabs(size.x) * ScaleX()), round(std::fabs(size.y) * ScaleY())};
+}
+
+bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
+    float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    const scene::Vector2 corners[] = {{centre.x - hw, centre.y - hh}, {centre.x + hw, centre.y - hh},
+                                      {centre.x - hw, centre.y + hh}, {centre.x + hw, centre.y + hh}};
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto corner : corners) {
+        auto p = toPixels.Apply(corner);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX > 0.0f && maxY > 0.0f && minX < static_cast<float>(renderer.PixelWidth()) &&
+           minY < static_cast<float>(renderer.PixelHeight());
+}
+
+void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const {
+    TextureDraw draw;
+    draw.color = color * tint;
+    if (draw.color.a <= 0.0f) return;
+    scene::Vector2 at = toPixels.Apply(centre);
+    draw.x = static_cast<int>(std::lround(at.x - static_cast<float>(texture.Width()) * 0.5f));
+    draw.y = static_cast<int>(std::lround(at.y - static_cast<float>(texture.Height()) * 0.5f));
+    // Local y grows upward and texture rows downward: the texture's own map to pixels is
+    // toPixels with y mirrored, which is a turn when toPixels mirrors and a mirrored turn otherwise.
+    const scene::Transform2D& t = toPixels;
+    bool mirrored = t.a * t.d - t.b * t.c > 0.0f;
+    float degrees = mirrored ? std::atan2(-t.b, -t.a) : std::atan2(t.b, t.a);
+    degrees *= 180.0f / std::numbers::pi_v<float>;
+    if (std::fabs(degrees) < 0.01f) degrees = 0.0f;
+    draw.angle = degrees;
+    draw.flipX = mirrored;
+    renderer.Draw(texture, draw);
+}
+
+}  // namespace engine::render

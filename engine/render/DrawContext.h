@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform2D.h"
+
+namespace engine::render {
+
+class TextureCache;
+class TextCache;
+
+// The integer pixel size a local rectangle is drawn at.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// What a Drawable gets to draw its node: the renderer, the node, the map from the node's local
+// layout units (origin at its centre, y up) to screen pixels (origin top-left, y down) and the tint
+// accumulated from the roots down to this node.
+class DrawContext {
+public:
+    DrawContext(Renderer& renderer, const scene::Node& node, const scene::Transform2D& toPixels, scene::Color tint)
+        : renderer(renderer), node(node), toPixels(toPixels), tint(tint) {}
+
+    Renderer& renderer;
+    const scene::Node& node;
+    const scene::Transform2D toPixels;
+    const scene::Color tint;
+
+    TextureCache& Textures() const { return renderer.Textures(); }
+    TextCache& Texts() const { return renderer.Texts(); }
+
+    // Pixels per local unit along the node's x and y axes.
+    float ScaleX() const { return toPixels.ScaleX(); }
+    float ScaleY() const { return toPixels.ScaleY(); }
+    // The pixel size of a local rectangle, rounded (0 when it vanishes).
+    PixelSize PixelSizeOf(scene::Vector2 size) const;
+    // Whether a local rectangle (centre, size) touches the frame.
+    bool IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const;
+    // Draws a texture at its own pixel size centred on a local point, turned and mirrored as the
+    // node is; `color` is multiplied by the accumulated tint.
+    void DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const;
+};
+
+}  // namespace engine::render

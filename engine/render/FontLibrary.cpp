@@ -1,0 +1,88 @@
+#include "engine/render/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/platform/Assets.h"
+
+namespace engine::render {
+
+namespace {
+int Slot(FontFace face, bool bold) { return (face == FontFace::Display ? 2 : 0) + (bold ? 1 : 0); }
+const char* Package(FontFace face) { return face == FontFace::Display ? "fonts-comfortaa" : "fonts-roboto-unhinted"; }
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, entry] : open) TTF_CloseFont(entry.font);
+    open.clear();
+    TTF_Quit();
+}
+
+const char* FontLibrary::FileName(FontFace face, bool bold) {
+    static const char* const names[] = {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "Comfortaa-Regular.ttf",
+                                        "Comfortaa-Bold.ttf"};
+    return names[Slot(face, bold)];
+}
+
+const char* FontLibrary::DebianPath(FontFace face, bool bold) {
+    static const char* const paths[] = {
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf",
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+    };
+    return paths[Slot(face, bold)];
+}
+
+const std::string& FontLibrary::Data(FontFace face, bool bold) {
+    std::string& bytes = data[static_cast<std::size_t>(Slot(face, bold))];
+    if (!bytes.empty()) return bytes;
+    std::string packed = std::string("fonts/") + FileName(face, bold);
+    if (auto asset = platform::Assets::Read(packed)) {
+        bytes = std::move(*asset);
+    } else {
+        std::ifstream in(DebianPath(face, bold), std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        bytes = text.str();
+    }
+    if (bytes.empty())
+        throw std::runtime_error(std::string("font file missing: ") + DebianPath(face, bold) + " (install the Debian package " +
+                                 Package(face) + ")");
+    return bytes;
+}
+
+_TTF_Font& FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    Key key{Slot(face, bold), bold, pixelSize};
+    if (auto it = open.find(key); it != open.end()) {
+        recent.splice(recent.begin(), recent, it->second.order);
+        return *it->second.font;
+    }
+    const std::string& bytes = Data(face, bold);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+    if (!font)
+        throw std::runtime_error(std::string("font file unreadable: ") + DebianPath(face, bold) + ": " + TTF_GetError());
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (static_cast<int>(open.size()) >= MAX_OPEN_FONTS) {
+        auto last = open.find(recent.back());
+        TTF_CloseFont(last->second.font);
+        open.erase(last);
+        recent.pop_back();
+    }
+    recent.push_front(key);
+    open.emplace(key, Open{font, recent.begin()});
+    return *font;
+}
+
+}  // namespace engine::render

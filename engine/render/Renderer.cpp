@@ -1,0 +1,41 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine::render {
+
+Renderer::Renderer() : textures(std::make_unique<TextureCache>(*this)), texts(std::make_unique<TextCache>(*this)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::ReleaseCaches() {
+    textures->Clear();
+    texts->Clear();
+}
+
+void Renderer::BeginFrame() { ++frame; }
+
+void Renderer::EndFrame() {
+    textures->Evict(frame);
+    texts->Evict(frame);
+}
+
+bool Renderer::SavePng(const std::string& path, std::string* error) {
+    FrameImage image;
+    if (!ReadFrame(image)) {
+        if (error) *error = std::string("could not read the frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok && error) *error = SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine::render {
+
+// The renderer on SDL_Renderer. With a window it uses the window's accelerated renderer (SDL's
+// software one when there is none). Headless, it draws into a surface: unturned copies are blended
+// by its own loop straight into the surface (SDL's software blitter is several times slower with
+// colour modulation), turned or mirrored ones go through SDL's software renderer.
+class SdlRenderer : public Renderer {
+public:
+    // Throws std::runtime_error with SDL's error text.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool vsync = true);
+    static std::unique_ptr<SdlRenderer> CreateSoftware(int width, int height);
+    ~SdlRenderer() override;
+
+    int PixelWidth() const override;
+    int PixelHeight() const override;
+    std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) override;
+    void Clear(scene::Color color) override;
+    void Draw(const Texture& texture, const TextureDraw& draw) override;
+    void Present() override;
+    bool ReadFrame(FrameImage& out) override;
+
+    // A window renderer draws at this fixed size, scaled to the window (phone emulation on a
+    // desktop); 0 x 0 returns to the window's own pixel size.
+    void SetLogicalSize(int width, int height);
+
+    SDL_Renderer* Handle() const { return renderer; }
+    // The headless target surface, or null for a window.
+    SDL_Surface* Surface() const { return target; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    void Flush();
+    void Blend(const SDL_Surface& source, const TextureDraw& draw);
+
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    bool queued = false;  // SDL render commands not yet executed (headless)
+};
+
+}  // namespace engine::render

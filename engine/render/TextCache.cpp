@@ -1,0 +1,270 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace engine::render {
+
+namespace {
+
+// One character of the text (its UTF-8 bytes) and whether it is bold.
+struct Cell {
+    std::string bytes;
+    bool bold = false;
+    bool space = false;
+};
+
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    int width = 0;
+};
+
+struct Layout {
+    std::vector<Cell> cells;
+    std::vector<Line> lines;
+    TextMetrics metrics;
+};
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // stray byte: kept alone, SDL_ttf shows it as unknown
+}
+
+// Splits the text into cells, applying <b> marks; "\n" becomes a cell of its own.
+std::vector<Cell> Cells(const std::string& text, bool bold) {
+    std::vector<Cell> cells;
+    bool inBold = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "<b>") == 0) {
+            inBold = true;
+            i += 3;
+            continue;
+        }
+        if (text.compare(i, 4, "</b>") == 0) {
+            inBold = false;
+            i += 4;
+            continue;
+        }
+        std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        Cell cell{text.substr(i, n), bold || inBold, text[i] == ' ' || text[i] == '\t'};
+        cells.push_back(std::move(cell));
+        i += n;
+    }
+    return cells;
+}
+
+class Layouter {
+public:
+    Layouter(FontLibrary& fonts, const TextStyle& style)
+        : style(style),
+          regular(fonts.Get(style.face, false, style.pixelSize)),
+          bold(fonts.Get(style.face, true, style.pixelSize)) {}
+
+    TTF_Font& Font(bool isBold) const { return isBold ? bold : regular; }
+
+    // Advance width of cells [begin, end), measured run by run of the same face.
+    int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) const {
+        int total = 0;
+        std::string run;
+        for (std::size_t i = begin; i < end; ++i) {
+            run += cells[i].bytes;
+            if (i + 1 == end || cells[i + 1].bold != cells[i].bold) {
+                int w = 0, h = 0;
+                if (TTF_SizeUTF8(&Font(cells[i].bold), run.c_str(), &w, &h) == 0) total += w;
+                run.clear();
+            }
+        }
+        return total;
+    }
+
+    Layout Run(const std::string& text) const {
+        Layout layout;
+        layout.cells = Cells(text, style.bold);
+        const auto& cells = layout.cells;
+        int wrap = style.wrapWidth;
+        std::size_t paragraph = 0;
+        while (paragraph <= cells.size()) {
+            std::size_t end = paragraph;
+            while (end < cells.size() && cells[end].bytes != "\n") ++end;
+            BreakParagraph(cells, paragraph, end, wrap, layout.lines);
+            paragraph = end + 1;
+        }
+        for (auto& line : layout.lines) {
+            while (line.end > line.begin && cells[line.end - 1].space) --line.end;
+            line.width = Width(cells, line.begin, line.end);
+            layout.metrics.width = std::max(layout.metrics.width, line.width);
+        }
+        layout.metrics.lines = static_cast<int>(layout.lines.size());
+        layout.metrics.height = (layout.metrics.lines - 1) * TTF_FontLineSkip(&regular) + TTF_FontHeight(&regular);
+        return layout;
+    }
+
+    int LineSkip() const { return TTF_FontLineSkip(&regular); }
+    int Ascent(bool isBold) const { return TTF_FontAscent(&Font(isBold)); }
+
+private:
+    // Greedy breaking at spaces; leading spaces of a paragraph stay, those at a wrap are dropped.
+    void BreakParagraph(const std::vector<Cell>& cells, std::size_t begin, std::size_t end, int wrap,
+                        std::vector<Line>& lines) const {
+        std::size_t lineStart = begin, lineEnd = begin, i = begin;
+        bool empty = true;
+        while (true) {
+            std::size_t j = i;
+            while (j < end && cells[j].space) ++j;
+            std::size_t k = j;
+            while (k < end && !cells[k].space) ++k;
+            if (k == j) break;
+            if (empty) {
+                if (wrap > 0 && Width(cells, lineStart, k) > wrap) {
+                    // A word wider than the line: break it between letters.
+                    std::size_t s = lineStart;
+                    for (std::size_t c = s + 1; c <= k; ++c) {
+                        if (Width(cells, s, c) > wrap && c - 1 > s) {
+                            lines.push_back({s, c - 1, 0});
+                            s = c - 1;
+                        }
+                    }
+                    lineStart = s;
+                }
+                lineEnd = k;
+                empty = false;
+            } else if (wrap <= 0 || Width(cells, lineStart, k) <= wrap) {
+                lineEnd = k;
+            } else {
+                lines.push_back({lineStart, lineEnd, 0});
+                lineStart = lineEnd = j;
+                empty = true;
+                i = j;
+                continue;
+            }
+            i = k;
+        }
+        lines.push_back({lineStart, empty ? lineStart : lineEnd, 0});
+    }
+
+    const TextStyle& style;
+    TTF_Font& regular;
+    TTF_Font& bold;
+};
+
+std::string Key(const std::string& text, const TextStyle& style) {
+    return std::to_string(static_cast<int>(style.face)) + (style.bold ? "B" : "r") + std::to_string(style.pixelSize) + "w" +
+           std::to_string(style.wrapWidth) + "a" + std::to_string(static_cast<int>(style.align)) + "|" + text;
+}
+
+// Lays white glyph coverage onto the block: the larger coverage wins where glyphs touch.
+void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
+    SDL_Surface* source = &glyphs;
+    SDL_Surface* converted = nullptr;
+    if (glyphs.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted = SDL_ConvertSurfaceFormat(&glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return;
+        source = converted;
+    }
+    for (int y = 0; y < source->h; ++y) {
+        int ty = y0 + y;
+        if (ty < 0 || ty >= block.h) continue;
+        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + ty * block.pitch);
+        for (int x = 0; x < source->w; ++x) {
+            int tx = x0 + x;
+            if (tx < 0 || tx >= block.w) continue;
+            Uint32 a = from[x] >> 24;
+            if (a > (to[tx] >> 24)) to[tx] = (a << 24) | 0x00FFFFFFu;
+        }
+    }
+    if (converted) SDL_FreeSurface(converted);
+}
+
+}  // namespace
+
+TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) {
+    return Layouter(fonts, style).Run(text).metrics;
+}
+
+const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style) {
+    std::string key = Key(text, style);
+    if (auto it = entries.find(key); it != entries.end()) {
+        ++hits;
+        it->second.lastFrame = renderer.FrameNumber();
+        recent.splice(recent.begin(), recent, it->second.order);
+        return it->second.block;
+    }
+    ++misses;
+    Layouter layouter(fonts, style);
+    Layout layout = layouter.Run(text);
+    TextBlock block;
+    block.metrics = layout.metrics;
+    block.padding = std::max(2, style.pixelSize / 6);
+    int width = std::min(layout.metrics.width + 2 * block.padding, MAX_SIDE_PIXELS);
+    int height = std::min(layout.metrics.height + 2 * block.padding, MAX_SIDE_PIXELS);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw std::runtime_error(std::string("text surface: ") + SDL_GetError());
+    SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
+    bool inked = false;
+    const SDL_Color white{255, 255, 255, 255};
+    int baseAscent = layouter.Ascent(false);
+    for (std::size_t n = 0; n < layout.lines.size(); ++n) {
+        const Line& line = layout.lines[n];
+        int x = block.padding;
+        if (style.align == TextAlign::Center) x += (layout.metrics.width - line.width) / 2;
+        if (style.align == TextAlign::Right) x += layout.metrics.width - line.width;
+        int top = block.padding + static_cast<int>(n) * layouter.LineSkip();
+        std::string run;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            run += layout.cells[i].bytes;
+            bool isBold = layout.cells[i].bold;
+            if (i + 1 < line.end && layout.cells[i + 1].bold == isBold) continue;
+            int advance = 0, h = 0;
+            TTF_Font& font = layouter.Font(isBold);
+            TTF_SizeUTF8(&font, run.c_str(), &advance, &h);
+            if (run.find_first_not_of(" \t") != std::string::npos) {
+                if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(&font, run.c_str(), white)) {
+                    Merge(*glyphs, *surface, x, top + baseAscent - layouter.Ascent(isBold));
+                    SDL_FreeSurface(glyphs);
+                    inked = true;
+                }
+            }
+            x += advance;
+            run.clear();
+        }
+    }
+    if (inked) {
+        block.texture = renderer.CreateTexture(*surface);
+        if (!block.texture) {
+            SDL_FreeSurface(surface);
+            throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
+        }
+        bytes += block.texture->Bytes();
+    }
+    SDL_FreeSurface(surface);
+    recent.push_front(key);
+    Entry entry{std::move(block), renderer.FrameNumber(), recent.begin()};
+    return entries.emplace(std::move(key), std::move(entry)).first->second.block;
+}
+
+void TextCache::Evict(std::uint64_t currentFrame) {
+    while ((bytes > limit || entries.size() > MAX_ENTRIES) && !recent.empty()) {
+        auto it = entries.find(recent.back());
+        if (it->second.lastFrame >= currentFrame) break;
+        if (it->second.block.texture) bytes -= it->second.block.texture->Bytes();
+        entries.erase(it);
+        recent.pop_back();
+    }
+}
+
+void TextCache::Clear() {
+    entries.clear();
+    recent.clear();
+    bytes = 0;
+}
+
+}  // namespace engine::render

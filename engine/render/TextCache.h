@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+enum class TextAlign { Left, Center, Right };
+
+// How a text is laid out: face, pixels per em, the width to wrap at (0: only "\n" breaks lines)
+// and how lines align within the block.
+struct TextStyle {
+    FontFace face = FontFace::Body;
+    bool bold = false;
+    int pixelSize = 16;
+    int wrapWidth = 0;
+    TextAlign align = TextAlign::Left;
+};
+
+// The size of a laid-out text in pixels.
+struct TextMetrics {
+    int width = 0;
+    int height = 0;
+    int lines = 0;
+};
+
+// A rasterised text: white glyphs on transparency (tinted when drawn). The texture is the block
+// plus `padding` pixels on every side for glyphs that reach beyond their advance.
+struct TextBlock {
+    std::unique_ptr<Texture> texture;
+    TextMetrics metrics;
+    int padding = 0;
+};
+
+// Lays out and rasterises texts at their exact pixel size, cached by text and style. Markup:
+// "<b>" and "</b>" switch to the bold face and back, "\n" breaks the line; lines wrap at spaces,
+// a word wider than the wrap width breaks between letters. Bounded and evicted like TextureCache.
+class TextCache {
+public:
+    static constexpr std::size_t DEFAULT_LIMIT_BYTES = 16u * 1024u * 1024u;
+    static constexpr int MAX_SIDE_PIXELS = 8192;
+    static constexpr std::size_t MAX_ENTRIES = 4096;
+
+    explicit TextCache(Renderer& renderer) : renderer(renderer) {}
+
+    // The block of a non-empty text; its texture is null when the text has no visible glyphs.
+    const TextBlock& Get(const std::string& text, const TextStyle& style);
+    // Layout only, no pixels.
+    TextMetrics Measure(const std::string& text, const TextStyle& style);
+
+    FontLibrary& Fonts() { return fonts; }
+
+    std::size_t Count() const { return entries.size(); }
+    std::size_t Bytes() const { return bytes; }
+    std::uint64_t Hits() const { return hits; }
+    std::uint64_t Misses() const { return misses; }
+    void SetLimit(std::size_t bytesLimit) { limit = bytesLimit; }
+    void Evict(std::uint64_t currentFrame);
+    void Clear();
+
+private:
+    struct Entry {
+        TextBlock block;
+        std::uint64_t lastFrame = 0;
+        std::list<std::string>::iterator order;
+    };
+
+    Renderer& renderer;
+    FontLibrary fonts;
+    std::unordered_map<std::string, Entry> entries;
+    std::list<std::string> recent;
+    std::size_t bytes = 0;
+    std::size_t limit = DEFAULT_LIMIT_BYTES;
+    std::uint64_t hits = 0;
+    std::uint64_t misses = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,16 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Image.h"
+
+namespace engine::ui {
+
+void RegisterUiTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& registry = scene::TypeRegistry::Main();
+    registry.Register<Image>("Image");
+}
+
+}  // namespace engine::ui
