@@ -50,6 +50,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child, int index) {
     Node& ref = *child;
     child->parent = this;
     if (child->fillParent) child->size = size;
+    child->RefreshFill();
     if (index < 0 || index > ChildCount()) index = ChildCount();
     children.insert(children.begin() + index, std::move(child));
     if (tree && !ref.tree) {
@@ -59,10 +60,18 @@ Node& Node::AddChild(std::unique_ptr<Node> child, int index) {
     return ref;
 }
 
+void Node::RefreshFill() {
+    for (auto& child : children) {
+        if (child->fillParent) child->size = size;
+        child->RefreshFill();
+    }
+}
+
 Node& Node::CreateChild(std::string childName) { return AddChild(std::make_unique<Node>(std::move(childName))); }
 
 void Node::SetParent(Node& newParent, int index) {
     if (!parent) throw std::logic_error("Node::SetParent: a root cannot move");
+    if (tree != newParent.tree) throw std::logic_error("Node::SetParent: nodes of different trees");
     for (Node* n = &newParent; n; n = n->parent)
         if (n == this) throw std::logic_error("Node::SetParent: cannot move a node under itself");
     bool wasActive = ActiveInHierarchy();
@@ -75,7 +84,7 @@ void Node::SetParent(Node& newParent, int index) {
     if (index < 0 || index > static_cast<int>(target.size())) index = static_cast<int>(target.size());
     target.insert(target.begin() + index, std::move(self));
     if (fillParent) size = newParent.size;
-    if (tree != newParent.tree) throw std::logic_error("Node::SetParent: nodes of different trees");
+    RefreshFill();
     PropagateActivity(wasActive);
 }
 

@@ -38,8 +38,10 @@ public:
     Vector2 anchor{0.5f, 0.5f};
     Color tint;
     int layer = 0;
-    // Takes the parent's size whenever the node is placed under a parent (full-screen panels).
+    // Takes the parent's size whenever the node (or an ancestor) is placed under a parent (full-screen panels).
     bool fillParent = false;
+    // Gives the parent's size again to the fill-parent nodes of this subtree (after a resize).
+    void RefreshFill();
 
     // Activity
     bool ActiveSelf() const { return activeSelf; }
