@@ -2,6 +2,7 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine::ui {
 
@@ -11,6 +12,7 @@ void RegisterUiTypes() {
     registered = true;
     auto& registry = scene::TypeRegistry::Main();
     registry.Register<Image>("Image");
+    registry.Register<Text>("Text");
 }
 
 }  // namespace engine::ui

@@ -1,0 +1,91 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/DrawContext.h"
+#include "engine/render/TextCache.h"
+
+namespace engine::ui {
+
+namespace {
+
+int Column(TextAlignment alignment) { return static_cast<int>(alignment) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAlignment alignment) { return static_cast<int>(alignment) / 3; }     // 0 top, 1 middle, 2 bottom
+
+render::TextStyle Style(const Text& text, int pixelSize, int wrapWidth) {
+    render::TextStyle style;
+    style.face = text.font == TextFont::Display ? render::FontFace::Display : render::FontFace::Body;
+    style.bold = text.bold;
+    style.pixelSize = pixelSize;
+    style.wrapWidth = wrapWidth;
+    static const render::TextAlign aligns[] = {render::TextAlign::Left, render::TextAlign::Center, render::TextAlign::Right};
+    style.align = aligns[Column(text.alignment)];
+    return style;
+}
+
+}  // namespace
+
+void Text::Describe(scene::ComponentType<Text>& type) {
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("font", &Text::font)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold)
+        .Field("wrap", &Text::wrap)
+        .Field("autoShrink", &Text::autoShrink)
+        .Field("raycastTarget", &Text::raycastTarget);
+}
+
+// The largest pixel size, down to a quarter of the asked one, whose block fits the node's rectangle.
+int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth) {
+    render::PixelSize box = context.PixelSizeOf(context.node.size);
+    if (box.width <= 0 || box.height <= 0) return pixelSize;
+    std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(box.width) + "x" +
+                      std::to_string(box.height) + "|" + std::to_string(static_cast<int>(font)) + (bold ? "b" : "") + text;
+    if (key == shrinkKey) return shrinkSize;
+    auto fits = [&](int size) {
+        render::TextMetrics m = context.Texts().Measure(text, Style(*this, size, wrapWidth));
+        return m.width <= box.width && m.height <= box.height;
+    };
+    int low = std::max(1, pixelSize / 4), high = pixelSize, best = low;
+    if (fits(high)) {
+        best = high;
+    } else {
+        --high;
+        while (low <= high) {
+            int middle = (low + high) / 2;
+            if (fits(middle)) {
+                best = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+    }
+    shrinkKey = std::move(key);
+    shrinkSize = best;
+    return best;
+}
+
+void Text::Draw(render::DrawContext& context) {
+    if (text.empty() || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
+    int pixelSize = static_cast<int>(std::lround(fontSize * context.ScaleY()));
+    if (pixelSize < 1) return;
+    scene::Vector2 size = context.node.size;
+    int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
+    if (wrap && wrapWidth <= 0) return;
+    if (autoShrink) pixelSize = FittingPixelSize(context, pixelSize, wrapWidth);
+    const render::TextBlock& block = context.Texts().Get(text, Style(*this, pixelSize, wrapWidth));
+    if (!block.texture) return;
+    scene::Vector2 extent{static_cast<float>(block.metrics.width) / context.ScaleX(),
+                          static_cast<float>(block.metrics.height) / context.ScaleY()};
+    static const float sides[] = {-1.0f, 0.0f, 1.0f};
+    scene::Vector2 centre{sides[Column(alignment)] * (size.x - extent.x) * 0.5f,
+                          -sides[Row(alignment)] * (size.y - extent.y) * 0.5f};
+    if (!context.IsOnScreen(centre, extent)) return;
+    context.DrawTexture(*block.texture, centre, color);
+}
+
+}  // namespace engine::ui

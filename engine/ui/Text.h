@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Color.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Drawable.h"
+
+namespace engine::ui {
+
+// Where the text block sits in the node's rectangle; lines align within the block the same way.
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+// "body" is Roboto, "display" the rounded title face (Comfortaa).
+enum class TextFont { Body, Display };
+
+// A text label. `fontSize` is the em size in layout units; the text is rasterised at the exact pixel
+// size it is drawn at. "<b>" and "</b>" mark bold runs and "\n" breaks the line; with `wrap` lines
+// also break at spaces to fit the node's width; with `autoShrink` the size shrinks (down to a quarter)
+// until the block fits the node's rectangle. `color` multiplies the node tints. Texts do not catch
+// the pointer unless `raycastTarget` is set, so a label never hides its button.
+class Text : public Drawable {
+    MAQ_COMPONENT(Text)
+public:
+    std::string text;
+    float fontSize = 36.0f;
+    scene::Color color;
+    TextFont font = TextFont::Body;
+    TextAlignment alignment = TextAlignment::Center;
+    bool bold = false;
+    bool wrap = false;
+    bool autoShrink = false;
+
+    Text() { raycastTarget = false; }
+
+    static void Describe(scene::ComponentType<Text>& type);
+
+    void SetText(std::string value) { text = std::move(value); }
+    const std::string& GetText() const { return text; }
+
+    void Draw(render::DrawContext& context) override;
+
+private:
+    int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth);
+
+    std::string shrinkKey;  // the inputs of the last size search and its result
+    int shrinkSize = 0;
+};
+
+}  // namespace engine::ui
+
+namespace engine::scene {
+template <>
+struct EnumNames<ui::TextAlignment> {
+    static constexpr const char* const NAMES[] = {"topLeft", "top",        "topRight", "left",       "center",
+                                                  "right",   "bottomLeft", "bottom",   "bottomRight"};
+    static constexpr const char* const* names = NAMES;
+    static constexpr int count = 9;
+};
+template <>
+struct EnumNames<ui::TextFont> {
+    static constexpr const char* const NAMES[] = {"body", "display"};
+    static constexpr const char* const* names = NAMES;
+    static constexpr int count = 2;
+};
+}  // namespace engine::scene

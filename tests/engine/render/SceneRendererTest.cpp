@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/Assets.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Image.h"
+
+using namespace engine;
+using scene::Color;
+using scene::Node;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb RgbAt(const render::FrameImage& frame, int x, int y) {
+    std::uint32_t p = frame.At(x, y);
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b << "), expected ("
+                                         << expected.r << "," << expected.g << "," << expected.b << ")";
+}
+
+// A 720 x 1280 layout on a 720 x 1280 frame (one pixel per unit) over a black background, with a
+// private art folder: "corner" is red in its top-right quarter and transparent elsewhere.
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = platform::Assets::Root();
+        root = fs::temp_directory_path() / ("maq-render-" + std::to_string(::getpid()));
+        fs::create_directories(root / "art");
+        std::ofstream(root / "art" / "corner.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+               "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#FF0000\"/></svg>";
+        std::ofstream(root / "art" / "wide.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">"
+               "<rect width=\"200\" height=\"100\" fill=\"#FFFFFF\"/></svg>";
+        platform::Assets::SetRoot(root.string());
+        tree.SetScreenSize({720.0f, 1280.0f});
+        scenes.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    void TearDown() override {
+        platform::Assets::SetRoot(previousRoot);
+        fs::remove_all(root);
+    }
+
+    Node& Add(Node& parent, const std::string& name, scene::Vector3 position, scene::Vector2 size) {
+        auto node = std::make_unique<Node>(name);
+        node->position = position;
+        node->size = size;
+        return parent.AddChild(std::move(node));
+    }
+    ui::Image& AddImage(Node& parent, const std::string& name, scene::Vector3 position, scene::Vector2 size,
+                        Color color = {}, const std::string& sprite = "") {
+        Node& node = Add(parent, name, position, size);
+        auto& image = node.AddComponent<ui::Image>();
+        image.color = color;
+        image.sprite = sprite;
+        return image;
+    }
+    render::FrameImage Frame() {
+        scenes.Render(tree, *renderer);
+        render::FrameImage frame;
+        EXPECT_TRUE(renderer->ReadFrame(frame));
+        return frame;
+    }
+    // Layout point (centre origin, y up) to the pixel under it.
+    static std::pair<int, int> Pixel(float x, float y) { return {static_cast<int>(360 + x), static_cast<int>(640 - y)}; }
+
+    fs::path root;
+    std::string previousRoot;
+    scene::SceneTree tree;
+    render::SceneRenderer scenes;
+    std::unique_ptr<render::SdlRenderer> renderer = render::SdlRenderer::CreateSoftware(720, 1280);
+};
+
+TEST_F(SceneRendererTest, TintAndAlphaMultiplyDownTheTree) {
+    struct Case {
+        Color parent, child, image;
+        Rgb expected;  // over black
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {255, 255, 255}},
+        {{1, 0.5f, 1, 1}, {1, 1, 0.5f, 1}, {0.5f, 1, 1, 1}, {128, 128, 128}},
+        {{1, 1, 1, 0.5f}, {1, 1, 1, 1}, {1, 1, 1, 1}, {128, 128, 128}},
+        {{1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}, {1, 0, 0, 1}, {64, 0, 0}},
+        {{0.2f, 0.4f, 0.6f, 1}, {1, 1, 1, 1}, {1, 1, 1, 0.5f}, {26, 51, 77}},
+        {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        Node& parent = Add(tree.SceneRoot(), "Parent", {0, 0, 0}, {200, 200});
+        parent.tint = c.parent;
+        Node& child = Add(parent, "Child", {0, 0, 0}, {200, 200});
+        child.tint = c.child;
+        AddImage(child, "Image", {0, 0, 0}, {100, 100}, c.image);
+        auto frame = Frame();
+        auto [x, y] = Pixel(0, 0);
+        EXPECT_TRUE(Near(RgbAt(frame, x, y), c.expected));
+        auto [ox, oy] = Pixel(80, 0);
+        EXPECT_TRUE(Near(RgbAt(frame, ox, oy), {0, 0, 0})) << "outside the image";
+    }
+}
+
+TEST_F(SceneRendererTest, DrawsInTreeOrderAndSkipsInactiveNodes) {
+    AddImage(tree.SceneRoot(), "Red", {0, 0, 0}, {200, 200}, {1, 0, 0, 1});
+    Node& green = AddImage(tree.SceneRoot(), "Green", {50, 0, 0}, {200, 200}, {0, 1, 0, 1}).GetNode();
+    AddImage(green, "BlueChild", {50, 0, 0}, {100, 100}, {0, 0, 1, 1});
+    Node& hidden = AddImage(tree.SceneRoot(), "Hidden", {-90, 0, 0}, {20, 20}, {1, 1, 1, 1}).GetNode();
+    AddImage(hidden, "HiddenChild", {0, 0, 0}, {10, 10}, {1, 1, 1, 1});
+    hidden.SetActive(false);
+    auto& overlay = tree.PersistentRoot().AddChild(std::make_unique<Node>("Overlay"));
+    overlay.position = {-50, 80, 0};
+    overlay.size = {20, 20};
+    overlay.AddComponent<ui::Image>().color = {1, 1, 0, 1};
+    AddImage(tree.SceneRoot(), "Under", {-50, 80, 0}, {20, 20}, {0, 1, 1, 1});
+
+    auto frame = Frame();
+    struct Probe {
+        float x, y;
+        Rgb expected;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {-80, 0, {255, 0, 0}, "first sibling alone"},
+        {0, 0, {0, 255, 0}, "later sibling above earlier"},
+        {100, 0, {0, 0, 255}, "child above its parent"},
+        {-90, 0, {255, 0, 0}, "inactive node not drawn"},
+        {-50, 80, {255, 255, 0}, "persistent root above the scene"},
+    };
+    for (const Probe& p : probes) {
+        auto [x, y] = Pixel(p.x, p.y);
+        EXPECT_TRUE(Near(RgbAt(frame, x, y), p.expected)) << p.what;
+    }
+}
+
+TEST_F(SceneRendererTest, RotationAndMirroringMoveTheArtsQuadrant) {
+    // "corner" is red in its top-right quarter; probes sit at the centres of the four quarters.
+    struct Case {
+        float rotation;
+        float scaleX;
+        float qx, qy;  // the red quarter, as signs
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1}, {90, 1, -1, 1}, {180, 1, -1, -1}, {-90, 1, 1, -1}, {270, 1, 1, -1}, {0, -1, -1, 1}, {90, -1, -1, -1},
+    };
+    auto& image = AddImage(tree.SceneRoot(), "Corner", {100, -200, 0}, {200, 200}, {}, "corner");
+    for (const Case& c : cases) {
+        image.GetNode().rotation.z = c.rotation;
+        image.GetNode().scale.x = c.scaleX;
+        auto frame = Frame();
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                auto [x, y] = Pixel(100 + sx * 50, -200 + sy * 50);
+                bool red = sx == c.qx && sy == c.qy;
+                EXPECT_TRUE(Near(RgbAt(frame, x, y), red ? Rgb{255, 0, 0} : Rgb{0, 0, 0}))
+                    << "rotation " << c.rotation << " scale.x " << c.scaleX << " quarter " << sx << "," << sy;
+            }
+        }
+    }
+}
+
+TEST_F(SceneRendererTest, ArtIsRasterisedOnceAtTheExactPixelSize) {
+    renderer = render::SdlRenderer::CreateSoftware(1080, 1920);  // 1.5 pixels per unit
+    auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {100, 50}, {}, "corner");
+    auto& cache = renderer->Textures();
+    Frame();
+    ASSERT_NE(cache.Peek("corner", 150, 75), nullptr);
+    EXPECT_EQ(cache.Peek("corner", 150, 75)->Width(), 150);
+    EXPECT_EQ(cache.Peek("corner", 150, 75)->Height(), 75);
+    EXPECT_EQ(cache.Misses(), 1u);
+    Frame();
+    EXPECT_EQ(cache.Misses(), 1u) << "the same size again is a hit";
+    EXPECT_EQ(cache.Hits(), 1u);
+    image.GetNode().scale = {2, 2, 1};
+    Frame();
+    EXPECT_EQ(cache.Misses(), 2u) << "a new drawn size rasterises again";
+    EXPECT_NE(cache.Peek("corner", 300, 150), nullptr);
+
+    // preserveAspect fits the art's own aspect inside the rectangle.
+    image.GetNode().scale = {1, 1, 1};
+    image.sprite = "wide";
+    image.preserveAspect = true;
+    image.GetNode().size = {100, 100};
+    Frame();
+    EXPECT_NE(cache.Peek("wide", 150, 75), nullptr);
+}
+
+TEST_F(SceneRendererTest, TheCacheEvictsBeyondItsBoundButKeepsWhatTheFrameUses) {
+    auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {100, 100}, {}, "corner");
+    auto& cache = renderer->Textures();
+    cache.SetLimit(100u * 100u * 4u);
+    Frame();
+    image.GetNode().size = {90, 90};
+    Frame();
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.Peek("corner", 100, 100), nullptr);
+    EXPECT_NE(cache.Peek("corner", 90, 90), nullptr);
+    cache.SetLimit(1);
+    Frame();
+    EXPECT_NE(cache.Peek("corner", 90, 90), nullptr) << "in use this frame";
+}
+
+TEST_F(SceneRendererTest, MissingOrMalformedArtIsAClearError) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {{"icon_nothing", "art \"icon_nothing\" not found"}, {"../secret", "is invalid"}};
+    Node& holder = Add(tree.SceneRoot(), "Panel", {0, 0, 0}, {100, 100});
+    auto& image = AddImage(holder, "Icon", {0, 0, 0}, {100, 100});
+    for (const Case& c : cases) {
+        image.sprite = c.name;
+        try {
+            Frame();
+            ADD_FAILURE() << c.name << " drew";
+        } catch (const std::runtime_error& error) {
+            std::string text = error.what();
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+            EXPECT_NE(text.find("Panel/Icon"), std::string::npos) << text;
+        }
+        EXPECT_THROW(image.SetSprite(c.name), std::runtime_error);
+    }
+    EXPECT_NO_THROW(image.SetSprite("corner"));
+    EXPECT_EQ(image.sprite, "corner");
+}
+
+TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
+    AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {300, 300}, {}, "corner");
+    scenes.Render(tree, *renderer);
+    auto path = root / "frame.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SavePng(path.string(), &error)) << error;
+    EXPECT_GT(fs::file_size(path), 100u);
+    EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string(), &error));
+}
+
+}  // namespace
