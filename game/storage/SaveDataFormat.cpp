@@ -101,7 +101,8 @@ public:
     void Run() {
         writer.Header(ROOT_ID);
         writer.Library(LIBRARY_ID, defs.library);
-        nextId = LIBRARY_ID + 1;
+        nextId = previousId = LIBRARY_ID;
+        ++nextId;
         writer.Class(ROOT_ID, defs.root);
         writer.Reference(Schedule(Kind::PlayerList, &model.players));
         writer.Reference(Schedule(Kind::Ledger, &model.transactions));
@@ -120,8 +121,23 @@ private:
         const void* item;
     };
 
+    // The serializer's object numbering: every lookup of an object uses up a number, except a lookup of
+    // the object looked up just before; a new object gets the number of its lookup.
+    std::int32_t NewId() {
+        previousId = nextId;
+        return nextId++;
+    }
+
+    std::int32_t KnownId(std::int32_t id) {
+        if (id != previousId) {
+            ++nextId;
+            previousId = id;
+        }
+        return id;
+    }
+
     std::int32_t Schedule(Kind kind, const void* item) {
-        std::int32_t id = nextId++;
+        std::int32_t id = NewId();
         queue.push_back({kind, id, item});
         return id;
     }
@@ -129,10 +145,10 @@ private:
     void WriteString(const std::string& text) {
         auto [it, fresh] = strings.try_emplace(text, nextId);
         if (!fresh) {
-            writer.Reference(it->second);
+            writer.Reference(KnownId(it->second));
             return;
         }
-        writer.String(nextId++, text);
+        writer.String(NewId(), text);
     }
 
     void WriteClass(std::int32_t id, std::int32_t& metadataId, const NrbfClassDefinition& definition) {
@@ -204,8 +220,12 @@ private:
                     itemsId = Schedule(Kind::TransactionArray, &list);
                 } else {
                     // Empty lists share the list class's one empty array.
-                    if (emptyTransactionArray == 0) emptyTransactionArray = Schedule(Kind::TransactionArray, &list);
-                    itemsId = emptyTransactionArray;
+                    if (emptyTransactionArray == 0) {
+                        emptyTransactionArray = Schedule(Kind::TransactionArray, &list);
+                        itemsId = emptyTransactionArray;
+                    } else {
+                        itemsId = KnownId(emptyTransactionArray);
+                    }
                 }
                 WriteListMembers(itemsId, list.size());
                 break;
@@ -236,6 +256,7 @@ private:
     NrbfWriter writer;
     const Definitions& defs;
     std::int32_t nextId = 1;
+    std::int32_t previousId = 0;
     std::vector<Job> queue;
     std::unordered_map<std::string_view, std::int32_t> strings;
     std::int32_t playerClass = 0, transactionClass = 0, transactionListClass = 0, emptyTransactionArray = 0;

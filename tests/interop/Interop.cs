@@ -1,7 +1,9 @@
 // Writes and reads the saved-match classes with the .NET BinaryFormatter, so that the C++ reader and
 // writer can be checked against the real serializer.
 //
-//   mono X.exe write FILE.bkk FILE.json CULTURE SIZE   builds the fixture, serializes it, dumps it as JSON
+//   mono X.exe write FILE.bkk FILE.json CULTURE SIZE [interned]
+//                                                    builds the fixture (SIZE small or large), serializes it,
+//                                                    dumps it as JSON; "interned" makes equal strings one object
 //   mono X.exe read FILE.bkk FILE.json                 deserializes a file and dumps it as JSON
 //   mono X.exe bench FILE.bkk ROUNDS                   times deserialize and serialize of a file
 //
@@ -99,11 +101,14 @@ static class Program
     };
     static readonly string[] Names = { "João", "Zé 😀", "Ana Lúcia", "Márcia \"Tia\"", "Bob", "Çãõ 🎲🏦" };
 
+    static bool interned;
+
     static string ColorText(float[,] table, int row, CultureInfo culture)
     {
         var parts = new string[4];
         for (int i = 0; i < 4; i++) parts[i] = table[row, i].ToString(culture);
-        return string.Join("#", parts);
+        string text = string.Join("#", parts);
+        return interned ? string.Intern(text) : text;
     }
 
     static PlayerModel Snapshot(int index, long money, CultureInfo culture)
@@ -221,8 +226,9 @@ static class Program
     static int Main(string[] args)
     {
         var utf8 = new UTF8Encoding(false);
-        if (args.Length == 5 && args[0] == "write")
+        if ((args.Length == 5 || (args.Length == 6 && args[5] == "interned")) && args[0] == "write")
         {
+            interned = args.Length == 6;
             var root = Fixture(CultureInfo.GetCultureInfo(args[3]), args[4]);
             using (var stream = File.Create(args[1])) new BinaryFormatter().Serialize(stream, root);
             File.WriteAllText(args[2], Json(root), utf8);
