@@ -5,6 +5,8 @@
 #include "game/tween/TweenPosition.h"
 #include "game/tween/TweenRotation.h"
 #include "game/tween/TweenScale.h"
+#include "game/tween/TweenSpriteAlpha.h"
+#include "game/tween/TweenSpriteScale.h"
 
 namespace game {
 
@@ -16,6 +18,8 @@ void RegisterTweenTypes() {
     registry.Register<TweenPosition>("TweenPosition");
     registry.Register<TweenRotation>("TweenRotation");
     registry.Register<TweenScale>("TweenScale");
+    registry.Register<TweenSpriteAlpha>("TweenSpriteAlpha");
+    registry.Register<TweenSpriteScale>("TweenSpriteScale");
     // The time service the tweens delay through; skipped when another group registered it first.
     if (!registry.Find(std::string_view("ManagerTime"))) registry.Register<ManagerTime>("ManagerTime");
 }

@@ -8,10 +8,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
 #include "game/services/ManagerTime.h"
 #include "game/tween/TweenPosition.h"
 #include "game/tween/TweenRotation.h"
 #include "game/tween/TweenScale.h"
+#include "game/tween/TweenSpriteAlpha.h"
+#include "game/tween/TweenSpriteScale.h"
 #include "game/tween/TweenTypes.h"
 
 using namespace engine::scene;
@@ -53,6 +56,13 @@ public:
         Node& node = tree.SceneRoot().CreateChild(name);
         return node.AddComponent<T>();
     }
+    // A tween on a node that carries a picture.
+    template <class T>
+    T& AddSpriteTween(const std::string& name) {
+        Node& node = tree.SceneRoot().CreateChild(name);
+        node.AddComponent<engine::ui::Image>().color = {0.2f, 0.4f, 0.6f, 1.0f};
+        return node.AddComponent<T>();
+    }
 };
 
 // One case per component: configure from start to final over 1 s, then read the driven value.
@@ -89,6 +99,24 @@ protected:
                  return t;
              },
              [](const Node& n) { return n.scale; }, {1, 1, 1}, {0, 0, 0}},
+            {"TweenSpriteAlpha",
+             [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
+                 auto& t = f.AddSpriteTween<game::TweenSpriteAlpha>("Glow");
+                 t.Configure(type, 0.0f, 1.0f, 1.0f, destroy, std::move(cb));
+                 return t;
+             },
+             [](const Node& n) {
+                 auto c = n.GetComponent<engine::ui::Image>()->color;
+                 return Vector3{c.a, c.r, c.g};  // red and green stay
+             },
+             {0.0f, 0.2f, 0.4f}, {1.0f, 0.2f, 0.4f}},
+            {"TweenSpriteScale",
+             [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
+                 auto& t = f.AddSpriteTween<game::TweenSpriteScale>("Coin");
+                 t.Configure(type, {0, 0, 0}, {1.5f, 1.5f, 1}, 1.0f, destroy, std::move(cb));
+                 return t;
+             },
+             [](const Node& n) { return n.scale; }, {0, 0, 0}, {1.5f, 1.5f, 1}},
         };
     }
 };
@@ -259,6 +287,38 @@ TEST_F(TweenComponentTest, ScaleNeverGoesNegativeWhileOvershootingAndEndsAtExact
     EXPECT_TRUE(clamped);  // the curve itself went below 0
     EXPECT_GE(lowest, 0.0f);
     EXPECT_EQ(tween.GetNode().scale, (Vector3{0, 0, 0}));
+}
+
+TEST_F(TweenComponentTest, AlphaStaysWithinOneWhileOvershootingAndTheFinalValueIsWrittenAsGiven) {
+    for (float final : {1.0f, 1.25f}) {
+        SCOPED_TRACE(final);
+        auto& tween = AddSpriteTween<game::TweenSpriteAlpha>("Glow");
+        auto& image = *tween.GetNode().GetComponent<engine::ui::Image>();
+        tween.Configure(Type::ElasticOut, 0.0f, final, 1.0f, false, nullptr);
+        Frame();
+        tween.Play(0);
+        float highest = 0.0f;
+        while (!tween.isOver) {
+            Frame();
+            if (!tween.isOver) highest = std::max(highest, image.color.a);
+        }
+        EXPECT_EQ(highest, 1.0f);  // the curve went above 1 and was held there
+        EXPECT_EQ(image.color.a, final);
+        EXPECT_EQ(image.color.r, 0.2f);
+    }
+}
+
+TEST_F(TweenComponentTest, ASpriteTweenWithoutItsPictureRaisesOnItsFirstUpdate) {
+    auto& tween = AddTween<game::TweenSpriteAlpha>("Bare");
+    tween.Configure(Type::None, 0.0f, 1.0f, 1.0f, false, nullptr);
+    Frame();
+    tween.Play(0);
+    try {
+        Frame();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("!!! ERRO !!! TweenSpriteAlpha - ", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(TweenComponentTest, ConfigureDuringARunChangesItsCourseWithoutRestarting) {
