@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/cardreader/CardReaderTypes.h"
 #include "game/storage/StorageTypes.h"
 #include "game/tween/TweenTypes.h"
 
@@ -9,6 +10,7 @@ void RegisterGameTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterCardReaderTypes();
     RegisterStorageTypes();
     RegisterTweenTypes();
 }

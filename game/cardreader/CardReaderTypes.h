@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the card reader and the test-bench component types. Idempotent.
+void RegisterCardReaderTypes();
+
+}  // namespace game
