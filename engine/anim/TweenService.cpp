@@ -92,7 +92,8 @@ bool TweenService::IsRunning(TweenId id) const {
 }
 
 std::size_t TweenService::Count() const {
-    return static_cast<std::size_t>(std::count_if(tweens.begin(), tweens.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens.begin(), tweens.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 void TweenService::Clear() {

@@ -26,7 +26,7 @@ float Linear(float t);
 class TweenOwner {
 public:
     TweenOwner(scene::Component& component) : component(&component) {}  // NOLINT: implicit by design
-    TweenOwner(scene::Node& node) : node(&node) {}                       // NOLINT: implicit by design
+    TweenOwner(scene::Node& node) : node(&node) {}                      // NOLINT: implicit by design
 
     bool IsLive() const;
     scene::SceneTree* Tree() const;

@@ -11,9 +11,7 @@ ManagerTime* ManagerTime::Instance = nullptr;
 
 std::optional<float> ManagerTime::DelayedCall::Resume() {
     switch (step) {
-        case Step::NotStarted:
-            step = Step::Waiting;
-            return timeWaiting;
+        case Step::NotStarted: step = Step::Waiting; return timeWaiting;
         case Step::Waiting:
             step = Step::Finished;
             if (callback) callback();
@@ -47,7 +45,8 @@ void ManagerTime::Pause() { isPaused(true); }
 
 void ManagerTime::Continue() { isPaused(false); }
 
-std::unique_ptr<engine::time::Routine> ManagerTime::WaitSomeSecondsTo(float timeWaiting, std::function<void()> callback) {
+std::unique_ptr<engine::time::Routine> ManagerTime::WaitSomeSecondsTo(float timeWaiting,
+                                                                      std::function<void()> callback) {
     return std::make_unique<DelayedCall>(timeWaiting, std::move(callback));
 }
 

@@ -7,8 +7,8 @@ void TweenPosition::Describe(engine::scene::ComponentType<TweenPosition>& t) {
     t.Field("PosLocalInitial", &TweenPosition::PosLocalInitial).Field("PosLocalFinal", &TweenPosition::PosLocalFinal);
 }
 
-void TweenPosition::Configure(TweenStatic::TweenType type, Vector3 posLocalInitial, Vector3 posLocalFinal, float duration, bool destroy,
-                   std::function<void()> callback) {
+void TweenPosition::Configure(TweenStatic::TweenType type, Vector3 posLocalInitial, Vector3 posLocalFinal,
+                              float duration, bool destroy, std::function<void()> callback) {
     SetRun(type, duration, destroy, std::move(callback));
     PosLocalInitial = posLocalInitial;
     PosLocalFinal = posLocalFinal;

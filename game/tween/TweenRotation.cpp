@@ -7,8 +7,8 @@ void TweenRotation::Describe(engine::scene::ComponentType<TweenRotation>& t) {
     t.Field("RotLocalInitial", &TweenRotation::RotLocalInitial).Field("RotLocalFinal", &TweenRotation::RotLocalFinal);
 }
 
-void TweenRotation::Configure(TweenStatic::TweenType type, Vector3 rotLocalInitial, Vector3 rotLocalFinal, float duration, bool destroy,
-                   std::function<void()> callback) {
+void TweenRotation::Configure(TweenStatic::TweenType type, Vector3 rotLocalInitial, Vector3 rotLocalFinal,
+                              float duration, bool destroy, std::function<void()> callback) {
     SetRun(type, duration, destroy, std::move(callback));
     RotLocalInitial = rotLocalInitial;
     RotLocalFinal = rotLocalFinal;

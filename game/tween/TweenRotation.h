@@ -21,8 +21,8 @@ public:
 
     // Stores the curve, values, duration, destroy-on-end and callback (may be empty) and the delta.
     // A run in progress goes on from its start time with the new values.
-    void Configure(TweenStatic::TweenType type, Vector3 rotLocalInitial, Vector3 rotLocalFinal, float duration, bool destroy,
-                   std::function<void()> callback = nullptr);
+    void Configure(TweenStatic::TweenType type, Vector3 rotLocalInitial, Vector3 rotLocalFinal, float duration,
+                   bool destroy, std::function<void()> callback = nullptr);
 
 protected:
     void Bind() override;

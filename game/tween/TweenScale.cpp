@@ -9,8 +9,8 @@ void TweenScale::Describe(engine::scene::ComponentType<TweenScale>& t) {
     t.Field("ScaleInitial", &TweenScale::ScaleInitial).Field("ScaleFinal", &TweenScale::ScaleFinal);
 }
 
-void TweenScale::Configure(TweenStatic::TweenType type, Vector3 scaleInitial, Vector3 scaleFinal, float duration, bool destroy,
-                   std::function<void()> callback) {
+void TweenScale::Configure(TweenStatic::TweenType type, Vector3 scaleInitial, Vector3 scaleFinal, float duration,
+                           bool destroy, std::function<void()> callback) {
     SetRun(type, duration, destroy, std::move(callback));
     ScaleInitial = scaleInitial;
     ScaleFinal = scaleFinal;

@@ -25,7 +25,8 @@ void TweenSpriteScale::Bind() {
 }
 
 engine::scene::Node& TweenSpriteScale::Sprite() {
-    if (!mySprite) throw std::runtime_error("!!! ERRO !!! TweenSpriteScale - Sprite inexistente em " + GetNode().Path());
+    if (!mySprite)
+        throw std::runtime_error("!!! ERRO !!! TweenSpriteScale - Sprite inexistente em " + GetNode().Path());
     return *myTransform;
 }
 

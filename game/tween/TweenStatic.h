@@ -55,9 +55,9 @@ namespace engine::scene {
 // Layout files name the curves ("EaseOut") or give their number; TOTAL is not a curve.
 template <>
 struct EnumNames<game::TweenStatic::TweenType> {
-    static constexpr const char* const NAMES[] = {"None",        "EaseIn",     "EaseOut",      "EaseInOut", "BounceIn",
-                                                  "BounceOut",   "BounceInOut", "ElasticIn",   "ElasticOut", "ElasticInOut",
-                                                  "BackIn",      "BackOut",    "BackInOut"};
+    static constexpr const char* const NAMES[] = {"None",      "EaseIn",      "EaseOut",   "EaseInOut",  "BounceIn",
+                                                  "BounceOut", "BounceInOut", "ElasticIn", "ElasticOut", "ElasticInOut",
+                                                  "BackIn",    "BackOut",     "BackInOut"};
     static constexpr const char* const* names = NAMES;
     static constexpr int count = 13;
 };

@@ -52,7 +52,10 @@ struct PropertyCase {
 
 TEST_F(TweenServiceTest, EachPropertyRunsLinearlyByDefaultEndsExactlyThenCallsBackOnce) {
     const std::vector<PropertyCase> cases = {
-        {"Move", [](auto& s, auto& o, auto& n, auto opt) { s.Move(o, n, {0, 960, 0}, 1.5f, opt); },
+        {"Move",
+         [](auto& s, auto& o, auto& n, auto opt) {
+             s.Move(o, n, {0, 960, 0}, 1.5f, opt);
+         },
          [](const Node& n) { return n.position.y; }, 0.0f, 960.0f},
         {"MoveY", [](auto& s, auto& o, auto& n, auto opt) { s.MoveY(o, n, -1080, 1.5f, opt); },
          [](const Node& n) { return n.position.y; }, 0.0f, -1080.0f},
@@ -68,8 +71,7 @@ TEST_F(TweenServiceTest, EachPropertyRunsLinearlyByDefaultEndsExactlyThenCallsBa
         Node& node = tree.SceneRoot().CreateChild(c.name);
         int calls = 0;
         float valueAtCall = -1.0f;
-        c.start(TweenService::Main(), *owner, node,
-                {.onComplete = [&] {
+        c.start(TweenService::Main(), *owner, node, {.onComplete = [&] {
                     ++calls;
                     valueAtCall = c.read(node);
                 }});

@@ -39,7 +39,8 @@ protected:
         for (int i = 0; i < count; ++i) Frame();
     }
     void Call(float seconds, const std::string& name) {
-        caller->StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, [this, name] { fired.push_back(name); }));
+        caller->StartRoutine(
+            ManagerTime::Instance->WaitSomeSecondsTo(seconds, [this, name] { fired.push_back(name); }));
     }
     SceneTree tree;
     ManagerTime* manager = nullptr;
@@ -103,8 +104,8 @@ TEST_F(ManagerTimeTest, WritingThePauseStateAlwaysSetsTheScale) {
         bool write;
         float scaleAfter;
     };
-    for (auto [before, write, after] : {Case{0.5f, false, 1.0f}, Case{1.0f, true, 0.0f}, Case{0.0f, true, 0.0f},
-                                        Case{0.0f, false, 1.0f}}) {
+    for (auto [before, write, after] :
+         {Case{0.5f, false, 1.0f}, Case{1.0f, true, 0.0f}, Case{0.0f, true, 0.0f}, Case{0.0f, false, 1.0f}}) {
         Clock::Main().SetTimeScale(before);
         manager->isPaused(write);
         EXPECT_EQ(manager->isPaused(), write);

@@ -9,12 +9,16 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/services/ManagerTime.h"
+#include "game/tween/TweenNumber.h"
 #include "game/tween/TweenPosition.h"
 #include "game/tween/TweenRotation.h"
 #include "game/tween/TweenScale.h"
 #include "game/tween/TweenSpriteAlpha.h"
+#include "game/tween/TweenSpriteAlphaText.h"
 #include "game/tween/TweenSpriteScale.h"
+#include "game/tween/TweenSpriteScaleText.h"
 #include "game/tween/TweenTypes.h"
 
 using namespace engine::scene;
@@ -63,6 +67,13 @@ public:
         node.AddComponent<engine::ui::Image>().color = {0.2f, 0.4f, 0.6f, 1.0f};
         return node.AddComponent<T>();
     }
+    // A tween on a node that carries a text.
+    template <class T>
+    T& AddTextTween(const std::string& name) {
+        Node& node = tree.SceneRoot().CreateChild(name);
+        node.AddComponent<engine::ui::Text>().color = {0.2f, 0.4f, 0.6f, 1.0f};
+        return node.AddComponent<T>();
+    }
 };
 
 // One case per component: configure from start to final over 1 s, then read the driven value.
@@ -84,21 +95,27 @@ protected:
                  t.Configure(type, {0, 0, 0}, {-720, 40, 0}, 1.0f, destroy, std::move(cb));
                  return t;
              },
-             [](const Node& n) { return n.position; }, {0, 0, 0}, {-720, 40, 0}},
+             [](const Node& n) { return n.position; },
+             {0, 0, 0},
+             {-720, 40, 0}},
             {"TweenRotation",
              [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
                  auto& t = f.AddTween<game::TweenRotation>("Wheel");
                  t.Configure(type, {0, 0, 0}, {0, 0, 360}, 1.0f, destroy, std::move(cb));
                  return t;
              },
-             [](const Node& n) { return n.rotation; }, {0, 0, 0}, {0, 0, 360}},
+             [](const Node& n) { return n.rotation; },
+             {0, 0, 0},
+             {0, 0, 360}},
             {"TweenScale",
              [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
                  auto& t = f.AddTween<game::TweenScale>("Buttons");
                  t.Configure(type, {1, 1, 1}, {0, 0, 0}, 1.0f, destroy, std::move(cb));
                  return t;
              },
-             [](const Node& n) { return n.scale; }, {1, 1, 1}, {0, 0, 0}},
+             [](const Node& n) { return n.scale; },
+             {1, 1, 1},
+             {0, 0, 0}},
             {"TweenSpriteAlpha",
              [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
                  auto& t = f.AddSpriteTween<game::TweenSpriteAlpha>("Glow");
@@ -109,14 +126,38 @@ protected:
                  auto c = n.GetComponent<engine::ui::Image>()->color;
                  return Vector3{c.a, c.r, c.g};  // red and green stay
              },
-             {0.0f, 0.2f, 0.4f}, {1.0f, 0.2f, 0.4f}},
+             {0.0f, 0.2f, 0.4f},
+             {1.0f, 0.2f, 0.4f}},
+            {"TweenSpriteAlphaText",
+             [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
+                 auto& t = f.AddTextTween<game::TweenSpriteAlphaText>("Hint");
+                 t.Configure(type, 1.0f, 0.0f, 1.0f, destroy, std::move(cb));
+                 return t;
+             },
+             [](const Node& n) {
+                 auto c = n.GetComponent<engine::ui::Text>()->color;
+                 return Vector3{c.a, c.g, c.b};  // green and blue stay
+             },
+             {1.0f, 0.4f, 0.6f},
+             {0.0f, 0.4f, 0.6f}},
+            {"TweenSpriteScaleText",
+             [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
+                 auto& t = f.AddTextTween<game::TweenSpriteScaleText>("Title");
+                 t.Configure(type, {1, 1, 1}, {0.5f, 2, 1}, 1.0f, destroy, std::move(cb));
+                 return t;
+             },
+             [](const Node& n) { return n.scale; },
+             {1, 1, 1},
+             {0.5f, 2, 1}},
             {"TweenSpriteScale",
              [](TweenComponentTest& f, Type type, bool destroy, std::function<void()> cb) -> TweenBase& {
                  auto& t = f.AddSpriteTween<game::TweenSpriteScale>("Coin");
                  t.Configure(type, {0, 0, 0}, {1.5f, 1.5f, 1}, 1.0f, destroy, std::move(cb));
                  return t;
              },
-             [](const Node& n) { return n.scale; }, {0, 0, 0}, {1.5f, 1.5f, 1}},
+             [](const Node& n) { return n.scale; },
+             {0, 0, 0},
+             {1.5f, 1.5f, 1}},
         };
     }
 };
@@ -157,7 +198,8 @@ TEST_F(TweenComponentCases, DestroyOnEndRemovesTheNodeAtTheEndOfThatFrameAfterTh
         SCOPED_TRACE(c.name);
         bool nodeAliveInCallback = false;
         Handle<Node> node;
-        TweenBase& tween = c.make(*this, Type::None, true, [&] { nodeAliveInCallback = node && !node->IsDestroying(); });
+        TweenBase& tween =
+            c.make(*this, Type::None, true, [&] { nodeAliveInCallback = node && !node->IsDestroying(); });
         node = &tween.GetNode();
         tween.Play(0);
         int frames = FramesUntilOver(tween);
@@ -318,6 +360,51 @@ TEST_F(TweenComponentTest, ASpriteTweenWithoutItsPictureRaisesOnItsFirstUpdate) 
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("!!! ERRO !!! TweenSpriteAlpha - ", 0), 0u) << e.what();
+    }
+}
+
+TEST_F(TweenComponentTest, NumberCountsUpAndShowsItsFinalValueInItsFormat) {
+    struct Case {
+        const char* name;
+        float from, to;
+        bool isInt, isTime;
+        const char* finalText;
+    };
+    for (auto c : {Case{"clock", 0, 125, false, true, "02:05"}, Case{"whole", 0, 1000, true, false, "1000"},
+                   Case{"negative whole", 0, -2.75f, true, false, "-2"}, Case{"float", 0, 1.5f, false, false, "1.5"}}) {
+        SCOPED_TRACE(c.name);
+        auto& tween = AddTextTween<game::TweenNumber>("Counter");
+        auto& text = *tween.GetNode().GetComponent<engine::ui::Text>();
+        tween.Configure(Type::EaseOut, c.from, c.to, 1.0f, c.isInt, c.isTime, false, nullptr);
+        Frame();
+        tween.Play(0);
+        std::vector<std::string> shown;
+        while (!tween.isOver) {
+            Frame();
+            if (shown.empty() || shown.back() != text.GetText()) shown.push_back(text.GetText());
+        }
+        EXPECT_EQ(text.GetText(), c.finalText);
+        EXPECT_GT(shown.size(), 2u);  // it counted through values on the way
+    }
+}
+
+TEST_F(TweenComponentTest, NumberFormatsTruncateTowardsZeroAndFloatsUseTheShortestText) {
+    struct Case {
+        float value;
+        bool isInt, isTime;
+        const char* text;
+    };
+    auto& tween = AddTextTween<game::TweenNumber>("Counter");
+    for (auto c : {Case{59.9f, false, true, "00:59"}, Case{600.0f, false, true, "10:00"},
+                   Case{999.99f, true, false, "999"}, Case{-0.5f, true, false, "0"},
+                   Case{3e9f, true, false, "2147483647"}, Case{-3e9f, true, false, "-2147483648"},
+                   Case{0.1f, false, false, "0.1"}, Case{1.0f / 3.0f, false, false, "0.33333334"},
+                   Case{100.0f, false, false, "100"}, Case{-12.25f, false, false, "-12.25"},
+                   Case{1e15f, false, false, "1E+15"}, Case{1e-6f, false, false, "1E-06"}}) {
+        SCOPED_TRACE(c.text);
+        tween.IsInteger = c.isInt;
+        tween.IsTime = c.isTime;
+        EXPECT_EQ(tween.Format(c.value), c.text);
     }
 }
 

@@ -70,8 +70,9 @@ TEST(TweenStaticTest, BounceOutBreakpointsTakeTheNextBranch) {
     struct Breakpoint {
         float x, shift, add;
     };
-    for (auto [x, shift, add] : {Breakpoint{0.36363637f, 0.54545456f, 0.75f}, Breakpoint{0.72727275f, 0.8181818f, 0.9375f},
-                                 Breakpoint{0.90909094f, 0.95454544f, 0.984375f}}) {
+    for (auto [x, shift, add] :
+         {Breakpoint{0.36363637f, 0.54545456f, 0.75f}, Breakpoint{0.72727275f, 0.8181818f, 0.9375f},
+          Breakpoint{0.90909094f, 0.95454544f, 0.984375f}}) {
         SCOPED_TRACE(x);
         float y = x - shift;
         EXPECT_EQ(Unit(Type::BounceOut, x), 7.5625f * y * y + add);
