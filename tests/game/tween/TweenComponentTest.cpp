@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/layout/LayoutError.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
@@ -461,6 +463,29 @@ TEST_F(TweenComponentTest, TemplateCopyKeepsItsFieldsAndStartsByItself) {
     Handle<Node> handle(&copy);
     for (int i = 0; i < 45 && handle; ++i) Frame();
     EXPECT_FALSE(handle);
+}
+
+TEST_F(TweenComponentTest, LayoutNamesTheCurveAndAnUnknownCurveIsALoadError) {
+    auto logo = engine::layout::LayoutLoader("layouts/templates/Logo.json").LoadTemplate(R"({
+        "name": "Logo",
+        "components": [{"type": "TweenPosition", "TweenType": "BackOut", "PosLocalInitial": [0, -300],
+                        "PosLocalFinal": [0, 200, 0], "Duration": 0.5, "IsPlaying": true, "Delay": 0.1}]
+    })");
+    auto* tween = logo->GetComponent<game::TweenPosition>();
+    ASSERT_NE(tween, nullptr);
+    EXPECT_EQ(tween->TweenType, Type::BackOut);
+    EXPECT_EQ(tween->PosLocalFinal, (Vector3{0, 200, 0}));
+    Node& live = tree.AddToScene(std::move(logo));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(live.position, (Vector3{0, 200, 0}));
+
+    for (const char* bad : {R"("Wobble")", "13"}) {
+        SCOPED_TRACE(bad);
+        std::string text =
+            std::string(R"({"name": "Logo", "components": [{"type": "TweenScale", "TweenType": )") + bad + "}]}";
+        EXPECT_THROW(engine::layout::LayoutLoader("layouts/templates/Logo.json").LoadTemplate(text),
+                     engine::layout::LayoutError);
+    }
 }
 
 }  // namespace
