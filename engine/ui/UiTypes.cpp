@@ -2,6 +2,7 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -12,6 +13,7 @@ void RegisterUiTypes() {
     registered = true;
     auto& registry = scene::TypeRegistry::Main();
     registry.Register<Image>("Image");
+    registry.Register<Shape>("Shape");
     registry.Register<Text>("Text");
 }
 
