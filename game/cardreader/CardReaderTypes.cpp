@@ -2,6 +2,10 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/cardreader/bench/ConfigTest.h"
+#include "game/cardreader/bench/ConfigTest1.h"
+#include "game/cardreader/bench/TestDot.h"
+#include "game/cardreader/bench/TestSize.h"
 
 namespace game {
 
@@ -9,6 +13,10 @@ void RegisterCardReaderTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     if (registry.Find("CardPosition")) return;
     registry.Register<CardPosition>("CardPosition");
+    registry.Register<ConfigTest>("ConfigTest");
+    registry.Register<ConfigTest1>("ConfigTest1");
+    registry.Register<TestDot>("TestDot");
+    registry.Register<TestSize>("TestSize");
 }
 
 }  // namespace game
