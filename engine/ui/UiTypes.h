@@ -2,7 +2,7 @@
 
 namespace engine::ui {
 
-// Registers the drawing component types of engine/ui as layout types. Idempotent.
+// Registers the component types of engine/ui (drawables and widgets) as layout types. Idempotent.
 void RegisterUiTypes();
 
 }  // namespace engine::ui

@@ -8,7 +8,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Animator.h"
-#include "engine/ui/WidgetTypes.h"
+#include "engine/ui/UiTypes.h"
 
 using namespace engine::scene;
 using engine::ui::AnimationClip;
@@ -38,7 +38,7 @@ AnimationKey Key(float time, float x, float alpha, AnimationKey::Curve curve = A
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ui::RegisterWidgetTypes();
+        engine::ui::RegisterUiTypes();
         engine::time::Clock::Main().Reset();
         node = &tree.SceneRoot().CreateChild("LogoGame");
         node->position.z = 5;
@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, PlaysOnStartUnlessPlayedBefore) {
 }
 
 TEST(AnimatorLayout, ClipsLoadStrictly) {
-    engine::ui::RegisterWidgetTypes();
+    engine::ui::RegisterUiTypes();
     const ComponentTypeBase* type = TypeRegistry::Main().Find("Animator");
     ASSERT_NE(type, nullptr);
     const FieldInfo* field = type->FindField("clips");

@@ -9,7 +9,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/WidgetTypes.h"
+#include "engine/ui/UiTypes.h"
 
 using namespace engine::scene;
 using namespace engine::input;
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         static bool registered = false;
         if (!registered) {
-            engine::ui::RegisterWidgetTypes();
+            engine::ui::RegisterUiTypes();
             TypeRegistry::Main().Register<ClickTarget>("ClickTarget");
             TypeRegistry::Main().Register<ClickManager>("ClickManager");
             registered = true;

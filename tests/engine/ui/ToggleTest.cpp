@@ -8,7 +8,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/WidgetTypes.h"
+#include "engine/ui/UiTypes.h"
 
 using namespace engine::scene;
 using namespace engine::input;
@@ -33,7 +33,7 @@ public:
 TEST(Toggle, TapFlipsShowsTheGraphicAndNotifiesOnChangeOnly) {
     static bool registered = false;
     if (!registered) {
-        engine::ui::RegisterWidgetTypes();
+        engine::ui::RegisterUiTypes();
         TypeRegistry::Main().Register<ModeChooser>("ModeChooser");
         registered = true;
     }

@@ -1,0 +1,159 @@
+#include "engine/ui/TextInput.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+
+namespace engine::ui {
+
+namespace {
+
+scene::Handle<TextInput> focused;
+
+// Length of the UTF-8 sequence starting with `lead`, or 0 for a byte that cannot start one.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+std::size_t CountCharacters(std::string_view s) {
+    std::size_t count = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+}  // namespace
+
+void TextInput::Describe(scene::ComponentType<TextInput>& type) {
+    type.Field("text", &TextInput::text)
+        .Field("textComponent", &TextInput::textComponent)
+        .Field("placeholder", &TextInput::placeholder)
+        .Field("characterLimit", &TextInput::characterLimit)
+        .Field("contentType", &TextInput::contentType)
+        .Field("interactable", &TextInput::interactable)
+        .Field("onValueChanged", &TextInput::onValueChanged)
+        .Field("onEndEdit", &TextInput::onEndEdit);
+}
+
+TextInput::ListenerId TextInput::AddValueChangedListener(Listener listener) {
+    listeners.push_back({nextListenerId, false, std::move(listener)});
+    return nextListenerId++;
+}
+
+TextInput::ListenerId TextInput::AddEndEditListener(Listener listener) {
+    listeners.push_back({nextListenerId, true, std::move(listener)});
+    return nextListenerId++;
+}
+
+bool TextInput::RemoveListener(ListenerId id) {
+    return std::erase_if(listeners, [id](const Entry& e) { return e.id == id; }) > 0;
+}
+
+std::string TextInput::Accept(std::string current, std::string_view typed) const {
+    std::size_t count = CountCharacters(current);
+    std::size_t limit = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : SIZE_MAX;
+    for (std::size_t i = 0; i < typed.size();) {
+        std::size_t length = SequenceLength(static_cast<unsigned char>(typed[i]));
+        bool whole = length > 0 && i + length <= typed.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
+        if (!whole) {  // not UTF-8: skip the byte
+            ++i;
+            continue;
+        }
+        std::string_view character = typed.substr(i, length);
+        i += length;
+        unsigned char c = static_cast<unsigned char>(character[0]);
+        if (length == 1 && (c < 0x20 || c == 0x7F)) continue;  // one line: no control characters
+        if (contentType == ContentType::Integer) {
+            bool digit = c >= '0' && c <= '9';
+            bool sign = c == '-' && current.empty();
+            if (length != 1 || !(digit || sign)) continue;
+        }
+        if (count >= limit) break;
+        current += character;
+        ++count;
+    }
+    return current;
+}
+
+void TextInput::SetText(std::string_view value) { Changed(Accept("", value), true); }
+void TextInput::SetTextWithoutNotify(std::string_view value) { Changed(Accept("", value), false); }
+void TextInput::Type(std::string_view typed) { Changed(Accept(text, typed), true); }
+
+void TextInput::Backspace() {
+    if (text.empty()) return;
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    Changed(text.substr(0, end), true);
+}
+
+void TextInput::Changed(std::string value, bool notify) {
+    if (value == text) return;
+    text = std::move(value);
+    Show();
+    if (notify) Run(onValueChanged, false);
+}
+
+void TextInput::Run(const std::vector<scene::HandlerRef>& handlers, bool endEdit) {
+    for (auto& handler : handlers) handler.Invoke(GetNode());
+    std::vector<ListenerId> ids;
+    for (auto& e : listeners)
+        if (e.endEdit == endEdit) ids.push_back(e.id);
+    std::string value = text;  // the same value for every listener, whatever they do
+    for (ListenerId id : ids) {
+        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const Entry& e) { return e.id == id; });
+        if (it == listeners.end()) continue;
+        Listener call = it->call;
+        if (call) call(value);
+    }
+}
+
+void TextInput::Focus() {
+    if (!IsLive() || !interactable || IsFocused()) return;
+    if (TextInput* other = Focused()) other->EndEdit();
+    focused = this;
+}
+
+void TextInput::EndEdit() {
+    if (!IsFocused()) return;
+    focused.Reset();
+    Run(onEndEdit, true);
+}
+
+bool TextInput::IsFocused() const { return focused.Get() == this; }
+
+TextInput* TextInput::Focused() {
+    TextInput* field = focused.Get();
+    return field && field->IsLive() ? field : nullptr;
+}
+
+void TextInput::OnPointerClick(const input::PointerEvent&) { Focus(); }
+void TextInput::OnDeselect() { EndEdit(); }
+
+void TextInput::OnEnable() { Show(); }
+
+void TextInput::OnDisable() {
+    if (IsFocused()) focused.Reset();
+}
+
+void TextInput::Update() {
+    Show();  // follows plain writes of `text`
+    if (!IsFocused()) return;
+    auto& input = input::Input::Main();
+    if (!input.TypedText().empty()) Type(input.TypedText());
+    if (input.BackspacePressed()) Backspace();
+    if (input.GetKeyDown(input::Key::Return)) EndEdit();
+}
+
+void TextInput::Show() {
+    if (Text* label = textComponent.Get(); label && label->GetText() != text) label->SetText(text);
+    if (Text* hint = placeholder.Get(); hint && hint->enabled != text.empty()) hint->SetEnabled(text.empty());
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatch.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiTypes.h"
+
+using namespace engine::scene;
+using namespace engine::input;
+using engine::ui::Text;
+using engine::ui::TextInput;
+
+namespace {
+
+class TextInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ui::RegisterUiTypes();
+        Input::Main().Reset();
+        dispatch.Reset();
+        field = &MakeField("InputName", {0, 0});
+        field->AddValueChangedListener([this](const std::string& v) { changes.push_back(v); });
+        field->AddEndEditListener([this](const std::string& v) { ends.push_back(v); });
+    }
+    void TearDown() override { Input::Main().Reset(); }
+    TextInput& MakeField(const std::string& name, Vector2 at) {
+        Node& node = tree.SceneRoot().CreateChild(name);
+        node.position = {at.x, at.y, 0};
+        node.size = {500, 100};
+        Node& label = node.CreateChild("Text");
+        Node& hint = node.CreateChild("Placeholder");
+        auto& hintText = hint.AddComponent<Text>();
+        hintText.SetText("Nome");
+        auto& input = node.AddComponent<TextInput>();
+        input.textComponent = &label.AddComponent<Text>();
+        input.placeholder = &hintText;
+        return input;
+    }
+    // One frame with these events, as the host delivers them.
+    void Frame(std::vector<InputEvent> events = {}) {
+        auto& input = Input::Main();
+        for (auto& e : events) input.Push(e);
+        input.BeginFrame();
+        dispatch.Process(tree, input);
+        tree.Step();
+        input.EndFrame();
+    }
+    static std::vector<InputEvent> Tap(Vector2 layout) {
+        Vector2 px{layout.x + 360, layout.y + 640};
+        return {{InputEvent::Type::FingerDown, 1, px}, {InputEvent::Type::FingerUp, 1, px}};
+    }
+    static InputEvent Typed(std::string text) { return {InputEvent::Type::Text, 0, {}, Key::Escape, std::move(text)}; }
+    static InputEvent KeyDown(Key key) { return {InputEvent::Type::KeyDown, 0, {}, key}; }
+    std::string Shown() const { return field->textComponent->GetText(); }
+    bool HintShown() const { return field->placeholder->enabled; }
+
+    SceneTree tree;
+    PointerDispatch dispatch;
+    TextInput* field = nullptr;
+    std::vector<std::string> changes;
+    std::vector<std::string> ends;
+};
+
+TEST_F(TextInputTest, TypingKeepsToTheLimitAndTheContentType) {
+    struct Case {
+        const char* what;
+        TextInput::ContentType type;
+        int limit;
+        std::vector<std::string> typed;  // "\b" = backspace
+        std::string expected;
+    };
+    using CT = TextInput::ContentType;
+    const std::vector<Case> cases = {
+        {"plain", CT::Standard, 0, {"Ana ", "Maria"}, "Ana Maria"},
+        {"accents count as one character", CT::Standard, 5, {"João", "Zé"}, "JoãoZ"},
+        {"limit reached mid-word", CT::Standard, 3, {"Beatriz"}, "Bea"},
+        {"backspace removes one character", CT::Standard, 0, {"Zé", "\b"}, "Z"},
+        {"backspace on empty", CT::Standard, 0, {"\b", "\b", "a"}, "a"},
+        {"backspace then type again at the limit", CT::Standard, 2, {"ab", "c", "\b", "d"}, "ad"},
+        {"control characters dropped", CT::Standard, 0, {"a\tb\nc"}, "abc"},
+        {"broken UTF-8 dropped", CT::Standard, 0, {"a\xC3", "b\xFF"}, "ab"},
+        {"integer keeps digits", CT::Integer, 0, {"1a2.3", "4 5"}, "12345"},
+        {"integer minus only first", CT::Integer, 0, {"-1-2"}, "-12"},
+        {"integer minus after backspace to empty", CT::Integer, 0, {"7", "\b", "-", "5"}, "-5"},
+        {"integer with a limit", CT::Integer, 4, {"123456"}, "1234"},
+    };
+    for (auto& c : cases) {
+        field->contentType = c.type;
+        field->characterLimit = c.limit;
+        field->SetText("");
+        for (auto& t : c.typed) {
+            if (t == "\b")
+                field->Backspace();
+            else
+                field->Type(t);
+        }
+        EXPECT_EQ(field->GetText(), c.expected) << c.what;
+    }
+    // Text set from code keeps to the same rules.
+    field->SetText("98-7x6");
+    EXPECT_EQ(field->GetText(), "9876");
+}
+
+TEST_F(TextInputTest, TapFocusesThenTypedTextAndBackspaceArriveUntilReturn) {
+    Frame();
+    EXPECT_TRUE(HintShown());
+    Frame({Typed("x")});  // not focused: ignored
+    EXPECT_EQ(field->GetText(), "");
+
+    Frame(Tap({0, 0}));
+    EXPECT_EQ(TextInput::Focused(), field);
+    Frame({Typed("Lu"), Typed("iz")});
+    EXPECT_EQ(Shown(), "Luiz");
+    EXPECT_FALSE(HintShown());
+    Frame({KeyDown(Key::Backspace)});
+    Frame({Typed("s")});
+    EXPECT_EQ(changes, (std::vector<std::string>{"Luiz", "Lui", "Luis"}));  // once per frame's typing
+    Frame({KeyDown(Key::Return)});
+    EXPECT_EQ(TextInput::Focused(), nullptr);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Luis"}));
+    Frame({Typed("!")});
+    EXPECT_EQ(field->GetText(), "Luis");
+
+    field->SetTextWithoutNotify("");
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(changes.size(), 3u);
+}
+
+TEST_F(TextInputTest, FocusMovesAndEndsWithAPressElsewhereOrWhenHidden) {
+    TextInput& other = MakeField("InputValue", {0, 300});
+    Frame(Tap({0, 0}));
+    Frame(Tap({0, 300}));  // the other field takes the focus: this edit ends
+    EXPECT_EQ(TextInput::Focused(), &other);
+    EXPECT_EQ(ends, (std::vector<std::string>{""}));
+    Frame(Tap({0, 0}));
+    Frame(Tap({0, -400}));  // a press on nothing
+    EXPECT_EQ(TextInput::Focused(), nullptr);
+    EXPECT_EQ(ends.size(), 2u);
+
+    Frame(Tap({0, 0}));
+    field->GetNode().SetActive(false);  // hidden while focused: no callbacks
+    EXPECT_EQ(TextInput::Focused(), nullptr);
+    EXPECT_EQ(ends.size(), 2u);
+    field->GetNode().SetActive(true);
+    field->interactable = false;
+    Frame(Tap({0, 0}));
+    EXPECT_EQ(TextInput::Focused(), nullptr);
+
+    field->interactable = true;
+    Frame(Tap({0, 0}));
+    field->GetNode().Destroy();
+    Frame({Typed("late")});
+    EXPECT_EQ(TextInput::Focused(), nullptr);
+}
+
+}  // namespace
