@@ -52,12 +52,16 @@ bool Settings::Load(std::string* error) {
     }
     for (auto& [key, item] : doc.items()) {
         if (!item.is_object() || item.size() != 1) continue;
-        auto& [type, value] = *item.items().begin();
+        auto only = item.begin();
+        const std::string& type = only.key();
+        const nlohmann::json& value = only.value();
         if (type == "int" && value.is_number_integer()) {
-            auto v = value.get<std::int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) entries[key] = static_cast<std::int32_t>(v);
+            if (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                           : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
+                entries[key] = value.get<std::int32_t>();
         } else if (type == "float" && value.is_number()) {
-            entries[key] = value.get<float>();
+            double v = value.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= 3.4e38) entries[key] = static_cast<float>(v);
         } else if (type == "string" && value.is_string()) {
             entries[key] = value.get<std::string>();
         }

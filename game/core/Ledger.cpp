@@ -24,6 +24,29 @@ void Ledger::Append(const std::shared_ptr<Player>& player, Transaction::Transact
     MyUtil::transactions.at(static_cast<std::size_t>(player->id)).push_back({player, type, value, playerDestiny});
 }
 
+void Ledger::RecordTransfer(const std::shared_ptr<Player>& payer, const std::shared_ptr<Player>& receiver,
+                            std::int64_t value) {
+    Append(payer, Transaction::TransactionType::PayPlayer, value, receiver);
+    Append(receiver, Transaction::TransactionType::ReceivePlayer, value, payer);
+}
+
+void Ledger::RecordGifts(const std::shared_ptr<Player>& receiver, std::int64_t perGiver) {
+    auto givers = static_cast<std::int64_t>(MyUtil::players.size()) - 1;
+    for (const auto& player : MyUtil::players) {
+        if (player == receiver) Append(player, Transaction::TransactionType::ReceiveGift, perGiver * givers);
+        else Append(player, Transaction::TransactionType::PayGift, perGiver);
+    }
+}
+
+void Ledger::ResetLife(const std::shared_ptr<Player>& player, std::int64_t initialMoney) {
+    player->money = initialMoney;
+    auto& list = MyUtil::transactions.at(static_cast<std::size_t>(player->id));
+    list = {};
+    list.push_back({player, Transaction::TransactionType::InitialMoney, initialMoney, nullptr});
+}
+
+std::string Ledger::BalanceText(const Player& player) { return "$ " + MyUtil::FormatTextMoney(player.money); }
+
 const char* Ledger::Sign(Transaction::TransactionType type) {
     using T = Transaction::TransactionType;
     switch (type) {

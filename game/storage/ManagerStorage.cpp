@@ -39,7 +39,8 @@ float ReadFloat(const std::string& key, void (ManagerStorage::*setter)(float), M
 std::string WriteProblem(int code) {
     switch (code) {
         case ENOSPC:
-        case EDQUOT: return "não há espaço livre no aparelho";
+        case EDQUOT:
+        case EFBIG: return "não há espaço livre no aparelho";
         case EACCES:
         case EPERM:
         case EROFS: return "a pasta de dados não permite gravar";

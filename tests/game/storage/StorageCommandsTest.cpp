@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/Settings.h"
+#include "game/storage/StorageCommands.h"
+#include "tests/game/storage/StorageTestFolder.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome Command(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int code = game::RunStorageCommand(args, "", in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const char* MATCH_JSON = R"({"players":[
+  {"id":2,"name":"Zé 😀","money":-250,"pinColor":"0,0862#0,4902#0,2745#1","pinColorDisable":"0,0431#0,247#0,1372#1","pinColorEnum":1},
+  {"id":1,"name":"Ana","money":9223372036854775807,"pinColor":"0.8863#0.3412#0.2588#1","pinColorDisable":"0,4627#0,1647#0,1216#1","pinColorEnum":0}],
+ "transactions":[[],
+  [{"player":{"id":1,"name":"Ana","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":0},
+    "transactionType":3,"valuePrice":1500,
+    "playerDestiny":{"id":2,"name":"Zé 😀","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":1}}],
+  [{"player":null,"transactionType":0,"valuePrice":10000,"playerDestiny":null}]],
+ "playWithCards":false,"date":"2023-12-31"})";
+
+TEST(StorageCommands, SaveFileMakeShowAndCheck) {
+    storage_test::TestFolder folder;
+    std::string file = folder.File("partida.bkk");
+    Outcome make = Command({"savefile", "make", file}, MATCH_JSON);
+    ASSERT_EQ(make.code, 0) << make.err;
+    Outcome show = Command({"savefile", "show", file});
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out), nlohmann::json::parse(MATCH_JSON));
+    EXPECT_NE(show.out.find("Zé 😀"), std::string::npos);
+    Outcome check = Command({"savefile", "check", file});
+    EXPECT_EQ(check.code, 0);
+    EXPECT_NE(check.out.find("ok, 2 jogadores, 2 registros, salvo em 31/12/2023"), std::string::npos) << check.out;
+}
+
+TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
+    storage_test::TestFolder folder;
+    std::string damaged = folder.File("damaged.bkk");
+    std::ofstream(damaged) << "not a saved match";
+    nlohmann::json wrong = nlohmann::json::parse(MATCH_JSON);
+    wrong["players"][0]["pinColorEnum"] = 9;
+    nlohmann::json extra = nlohmann::json::parse(MATCH_JSON);
+    extra["score"] = 1;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged file", {"savefile", "show", damaged}, "", "danificado"},
+        {"missing file", {"savefile", "check", folder.File("none.bkk")}, "", "Não foi possível ler"},
+        {"no saved match in the data folder", {"--data-dir", folder.path, "savefile", "show"}, "", "Não foi possível ler"},
+        {"input not JSON", {"savefile", "make", folder.File("a.bkk")}, "{", "não é JSON"},
+        {"unknown key", {"savefile", "make", folder.File("a.bkk")}, extra.dump(), "unknown key \"score\""},
+        {"impossible colour", {"savefile", "make", folder.File("a.bkk")}, wrong.dump(), "unknown colour 9"},
+        {"unknown command", {"savefile", "erase", damaged}, "", "uso:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome run = Command(c.args, c.input);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(engine::platform::FileSystem::Exists(folder.File("a.bkk")));
+}
+
+TEST(StorageCommands, SettingsSetAndShow) {
+    storage_test::TestFolder folder;
+    storage_test::TestFolder other;  // the current data folder is another one: --data-dir must be honoured
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"MusicVolume", "0.25"}, {"Mute", "1"}, {"InitialValue", "-007"}, {"UnexpectedGame", "0"}}) {
+        Outcome set = Command({"--data-dir", folder.path, "settings", "set", key, value});
+        EXPECT_EQ(set.code, 0) << key << ": " << set.err;
+    }
+    Outcome show = Command({"--data-dir", folder.path, "settings", "show"});
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out),
+              nlohmann::json::parse(R"({"InitialValue":{"string":"-7"},"Mute":{"int":1},"MusicVolume":{"float":0.25},
+                                       "UnexpectedGame":{"int":0}})"));
+    engine::platform::Settings disk(folder.File("settings.json"));
+    ASSERT_TRUE(disk.Load());
+    EXPECT_EQ(disk.GetFloat("MusicVolume"), 0.25f);
+
+    struct Case {
+        std::string key, value;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"Volume", "1", "Chave desconhecida"},  {"mute", "1", "Chave desconhecida"},
+        {"Mute", "0.5", "espera 0 ou 1"},       {"BonusGame", "sim", "espera 0 ou 1"},
+        {"SoundVolume", "0,5", "de 0 a 1"},     {"SoundVolume", "2", "de 0 a 1"},
+        {"InitialValue", "10k", "número inteiro"}, {"InitialValue", "99999999999999999999", "número inteiro"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.key + " " + c.value);
+        Outcome run = Command({"--data-dir", folder.path, "settings", "set", c.key, c.value});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Command({"--data-dir", folder.path, "settings", "show"}).out, show.out);
+}
+
+}  // namespace
