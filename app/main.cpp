@@ -1,1 +1,94 @@
-int main() { return 0; }
+// Maquininha: the app's entry point. Parses the command line, runs a storage subcommand or boots the
+// app in a window or headless.
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/anim/TweenService.h"
+#include "engine/host/CommandLine.h"
+#include "engine/host/FrameLoop.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/SdlHost.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/SceneLoader.h"
+#include "engine/layout/TemplateLibrary.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/core/MyUtil.h"
+#include "game/core/Player.h"
+#include "game/services/ManagerTime.h"
+#include "game/storage/StorageCommands.h"
+
+namespace {
+
+constexpr const char* FIRST_SCENE = "Intro";
+constexpr const char* MANAGERS_TEMPLATE = "Managers";
+
+// The managers live on one persistent node tree made from a template, before the first scene.
+void Boot(engine::scene::SceneTree& tree, const std::string& scene) {
+    // Every scene starts with time running.
+    tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) {
+        game::ManagerTime::ResetForNewScene();
+        engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
+    });
+    engine::anim::TweenService::Install(tree);
+    tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate(MANAGERS_TEMPLATE));
+    tree.LoadSceneNow(scene.empty() ? FIRST_SCENE : scene);
+}
+
+std::optional<std::int64_t> BalanceOf(const std::string& colour, std::string& error) {
+    static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
+    for (int i = 0; i < static_cast<int>(game::MyUtil::ColorPinType::TOTAL); ++i) {
+        if (colour != COLOURS[i]) continue;
+        for (auto& player : game::MyUtil::players)
+            if (player && player->pinColorEnum == static_cast<game::MyUtil::ColorPinType>(i)) return player->money;
+        error = "no player has the colour " + colour;
+        return std::nullopt;
+    }
+    error = "not a colour: " + colour + " (Red, Green, Blue, Purple, Yellow, Grey)";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto commandLine = engine::host::CommandLine::Parse(args, error);
+    if (!commandLine) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), engine::host::CommandLine::Usage());
+        return 2;
+    }
+    if (!engine::platform::FileSystem::SetDataFolder(commandLine->dataDir, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!commandLine->words.empty()) return game::RunStorageCommand(commandLine->words, commandLine->dataDir);
+    if (commandLine->seed) engine::platform::Random::Main().Seed(*commandLine->seed);
+
+    engine::ui::RegisterUiTypes();
+    game::RegisterGameTypes();
+
+    engine::scene::SceneTree tree;
+    engine::scene::SceneTree::SetCurrent(&tree);
+    engine::host::FrameLoop loop(tree);
+    auto boot = [&] { Boot(tree, commandLine->scene); };
+    int code = 0;
+    if (commandLine->headless) {
+        engine::host::HeadlessHost host(loop, *commandLine);
+        host.Runner().SetBalanceQuery(BalanceOf);
+        code = host.Run(boot);
+    } else {
+        engine::host::SdlHost host(loop, *commandLine);
+        code = host.Run(boot);
+    }
+    engine::scene::SceneTree::SetCurrent(nullptr);
+    SDL_Quit();
+    return code;
+}

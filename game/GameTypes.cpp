@@ -1,6 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/UiTypes.h"
 #include "game/cardreader/CardReaderTypes.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/setup/ManagerScene.h"
 #include "game/storage/StorageTypes.h"
 #include "game/tween/TweenTypes.h"
 
@@ -10,6 +14,10 @@ void RegisterGameTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    engine::ui::RegisterUiTypes();
+    auto& registry = engine::scene::TypeRegistry::Main();
+    registry.Register<ManagerScene>("ManagerScene");
+    registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
     RegisterStorageTypes();
     RegisterTweenTypes();

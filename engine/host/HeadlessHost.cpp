@@ -1,0 +1,85 @@
+#include "engine/host/HeadlessHost.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "engine/host/FrameLoop.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine::host {
+
+HeadlessHost::HeadlessHost(FrameLoop& loop, const CommandLine& commandLine)
+    : loop(loop), commandLine(commandLine), runner(loop) {
+    screen.width = commandLine.width.value_or(720);
+    screen.height = commandLine.height.value_or(1280);
+    screen.dpi = commandLine.dpi.value_or(320.0f);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+bool HeadlessHost::SaveShot(const std::string& path, std::string& error) {
+    if (!renderer) {
+        error = "no renderer";
+        return false;
+    }
+    return renderer->SavePng(path, &error);
+}
+
+int HeadlessHost::Run(const std::function<void()>& boot) {
+    std::string error;
+    if (!commandLine.screenshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(commandLine.screenshots, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", commandLine.screenshots.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    try {
+        renderer = render::SdlRenderer::CreateSoftware(screen.width, screen.height);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot create the headless renderer: %s\n", e.what());
+        return 1;
+    }
+    loop.SetRenderer(renderer.get());
+    ApplyScreen(loop, screen);
+    runner.SetShotWriter([this](const std::string& path, std::string& e) { return SaveShot(path, e); },
+                         commandLine.screenshots);
+    try {
+        boot();
+        if (!commandLine.script.empty()) {
+            std::vector<std::uint8_t> bytes;
+            if (!platform::FileSystem::ReadFile(commandLine.script, MAX_SCRIPT_BYTES, bytes, error)) {
+                std::fprintf(stderr, "cannot read the script: %s\n", error.c_str());
+                return 1;
+            }
+            std::string source(bytes.begin(), bytes.end());
+            auto lines = ParseScript(source, error);
+            if (!lines) {
+                std::fprintf(stderr, "%s: %s\n", commandLine.script.c_str(), error.c_str());
+                return 1;
+            }
+            runner.RunFrames(1);
+            if (!runner.Run(*lines, commandLine.script, error)) {
+                std::fprintf(stderr, "FAILED %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("ok %s (%zu lines)\n", commandLine.script.c_str(), lines->size());
+        } else {
+            runner.RunFrames(commandLine.frames.value_or(DEFAULT_FRAMES));
+            if (!commandLine.screenshots.empty() && !SaveShot(commandLine.screenshots + "/final.png", error)) {
+                std::fprintf(stderr, "cannot save the screenshot: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "FAILED with an error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine::host

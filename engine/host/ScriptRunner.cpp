@@ -1,0 +1,397 @@
+#include "engine/host/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "engine/host/FrameLoop.h"
+#include "engine/input/HitTest.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Transform2D.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+
+namespace engine::host {
+
+using scene::Component;
+using scene::Node;
+using scene::Vector2;
+
+namespace {
+
+float AccumulatedAlpha(const Node& node) {
+    float alpha = 1.0f;
+    for (const Node* n = &node; n; n = n->Parent()) alpha *= n->tint.a;
+    return alpha;
+}
+
+bool IsDescendantOf(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->Parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Visible: active, not transparent, its centre on the screen.
+bool IsVisible(const Node& node, scene::SceneTree& tree) {
+    if (!node.ActiveInHierarchy() || node.IsDestroying() || AccumulatedAlpha(node) <= 0.0f) return false;
+    Vector2 centre = scene::WorldTransform(node).Apply({0.0f, 0.0f});
+    Vector2 screen = tree.ScreenSize();
+    return std::abs(centre.x) <= screen.x * 0.5f && std::abs(centre.y) <= screen.y * 0.5f;
+}
+
+// Every node of the app in draw order (scene first, persistent managers above it).
+void VisitDrawOrder(scene::SceneTree& tree, const std::function<void(Node&)>& visit) {
+    auto walk = [&](Node& n) {
+        visit(n);
+        return true;
+    };
+    tree.SceneRoot().Visit(walk);
+    tree.PersistentRoot().Visit(walk);
+}
+
+bool TypeMatches(const Component& component, const std::string& typeName) {
+    for (auto* type = scene::TypeRegistry::Main().Find(component); type; type = type->base)
+        if (type->name == typeName) return true;
+    return false;
+}
+
+bool SplitMember(const std::string& target, std::string& type, std::string& member, int& index) {
+    auto dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) return false;
+    type = target.substr(0, dot);
+    member = target.substr(dot + 1);
+    index = -1;
+    if (auto open = member.find('['); open != std::string::npos) {
+        if (member.back() != ']') return false;
+        auto digits = member.substr(open + 1, member.size() - open - 2);
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) return false;
+        member = member.substr(0, open);
+    }
+    return true;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<input::Key> KeyByName(const std::string& name) {
+    static const std::map<std::string, input::Key> keys = [] {
+        std::map<std::string, input::Key> m{{"Escape", input::Key::Escape},
+                                            {"Back", input::Key::AcBack},
+                                            {"Return", input::Key::Return},
+                                            {"Backspace", input::Key::Backspace},
+                                            {"Left", input::Key::Left},
+                                            {"Right", input::Key::Right},
+                                            {"Up", input::Key::Up},
+                                            {"Down", input::Key::Down}};
+        for (int i = 0; i <= 9; ++i) {
+            m["Keypad" + std::to_string(i)] = static_cast<input::Key>(static_cast<int>(input::Key::Keypad0) + i);
+            m["Digit" + std::to_string(i)] = static_cast<input::Key>(static_cast<int>(input::Key::Digit0) + i);
+        }
+        return m;
+    }();
+    auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) loop.Frame(FRAME_STEP);
+}
+
+bool ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& scriptName, std::string& error) {
+    for (auto& line : lines) {
+        std::string reason;
+        if (!Execute(line, reason)) {
+            error = scriptName + ":" + std::to_string(line.number) + ": " + line.text + ": " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Execute(const ScriptLine& line, std::string& reason) {
+    const auto& c = line.command;
+    const auto& args = line.args;
+    if (c == "press") return Press(args, reason);
+    if (c == "touch") return TouchCommand(args, reason);
+    if (c == "key") return KeyCommand(args, reason);
+    if (c == "type") return TypeCommand(args, reason);
+    if (c == "expect") return Expect(args, reason);
+    if (c == "expect-balance") return ExpectBalance(args, reason);
+    if (c == "shot") return Shot(args, reason);
+    if (c == "wait" || c == "frames") {
+        if (args.size() != 1) {
+            reason = "expects one number";
+            return false;
+        }
+        auto value = ParseNumber(args[0]);
+        if (!value || *value < 0 || *value > 3600 * (c == "frames" ? 60 : 1)) {
+            reason = "not a valid amount: " + args[0];
+            return false;
+        }
+        RunFrames(c == "frames" ? static_cast<int>(*value) : static_cast<int>(std::ceil(*value / FRAME_STEP - 1e-6)));
+        return true;
+    }
+    if (c == "expect-scene") {
+        if (args.size() != 1) {
+            reason = "expects a scene name";
+            return false;
+        }
+        if (loop.Tree().SceneName() != args[0]) {
+            reason = "the scene is \"" + loop.Tree().SceneName() + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (c == "log") {
+        std::string text;
+        for (auto& a : args) text += (text.empty() ? "" : " ") + a;
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    reason = "unknown command \"" + c + "\"";
+    return false;
+}
+
+Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& error) const {
+    std::string type, member;
+    int index = -1;
+    if (!SplitMember(target, type, member, index)) {
+        error = "expected Component.Member, got \"" + target + "\"";
+        return nullptr;
+    }
+    auto& tree = loop.Tree();
+    std::vector<Node*> candidates;  // in draw order
+    VisitDrawOrder(tree, [&](Node& node) {
+        for (auto& component : node.Components()) {
+            if (!component->IsLive()) continue;
+            if (auto* button = dynamic_cast<ui::Button*>(component.get())) {
+                for (auto& handler : button->onClick)
+                    if (handler.typeName == type && handler.method == member) candidates.push_back(&node);
+            }
+            if (TypeMatches(*component, type)) {
+                if (auto* info = scene::TypeRegistry::Main().Find(*component)) {
+                    if (auto* field = info->FindField(member)) {
+                        auto nodes = field->TargetNodes(*component);
+                        if (index >= 0) {
+                            if (index < static_cast<int>(nodes.size()) && nodes[index]) candidates.push_back(nodes[index]);
+                        } else if (!nodes.empty() && nodes[0]) {
+                            candidates.push_back(nodes[0]);
+                        }
+                    }
+                }
+            }
+        }
+    });
+    if (candidates.empty()) {
+        error = "nothing is bound to " + target;
+        return nullptr;
+    }
+    Node* covered = nullptr;
+    Node* coveredBy = nullptr;
+    Node* chosen = nullptr;
+    bool anyVisible = false;
+    for (Node* node : candidates) {
+        if (!IsVisible(*node, tree)) continue;
+        anyVisible = true;
+        Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
+        Node* hit = input::HitTest::Pick(tree, centre);
+        if (hit && (IsDescendantOf(hit, node))) {
+            chosen = node;  // later candidates are drawn above earlier ones
+        } else {
+            covered = node;
+            coveredBy = hit;
+        }
+    }
+    if (chosen) return chosen;
+    if (!anyVisible) {
+        error = "nothing visible is bound to " + target;
+    } else {
+        error = covered->Path() + " is covered by " + (coveredBy ? coveredBy->Path() : std::string("nothing that takes the touch"));
+    }
+    return nullptr;
+}
+
+void ScriptRunner::Tap(Vector2 pixels) {
+    auto& input = input::Input::Main();
+    std::int64_t finger = nextFingerId++;
+    input.Push({input::InputEvent::Type::FingerDown, finger, pixels});
+    RunFrames(1);
+    input.Push({input::InputEvent::Type::FingerUp, finger, pixels});
+    RunFrames(1);
+}
+
+bool ScriptRunner::Press(const std::vector<std::string>& args, std::string& reason) {
+    if (args.size() != 1) {
+        reason = "expects one Component.Member";
+        return false;
+    }
+    Node* node = FindPressTarget(args[0], reason);
+    if (!node) return false;
+    Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
+    Tap(input::Input::Main().LayoutToPixels(centre));
+    return true;
+}
+
+bool ScriptRunner::TouchCommand(const std::vector<std::string>& args, std::string& reason) {
+    std::vector<Vector2> points;
+    int frames = DEFAULT_TOUCH_FRAMES;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "frames") {
+            auto value = i + 1 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
+            if (!value || *value < 1 || *value > 100000 || i + 2 != args.size()) {
+                reason = "\"frames\" expects a count at the end";
+                return false;
+            }
+            frames = static_cast<int>(*value);
+            break;
+        }
+        auto comma = args[i].find(',');
+        auto x = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(0, comma));
+        auto y = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(comma + 1));
+        if (!x || !y) {
+            reason = "not a point X,Y: " + args[i];
+            return false;
+        }
+        points.push_back({static_cast<float>(*x), static_cast<float>(*y)});
+    }
+    if (points.empty()) {
+        reason = "expects at least one point";
+        return false;
+    }
+    auto& input = input::Input::Main();
+    std::vector<std::int64_t> fingers;
+    for (auto p : points) {
+        fingers.push_back(nextFingerId++);
+        input.Push({input::InputEvent::Type::FingerDown, fingers.back(), p});
+    }
+    RunFrames(frames);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        input.Push({input::InputEvent::Type::FingerUp, fingers[i], points[i]});
+    RunFrames(1);
+    return true;
+}
+
+bool ScriptRunner::KeyCommand(const std::vector<std::string>& args, std::string& reason) {
+    auto key = args.size() == 1 ? KeyByName(args[0]) : std::nullopt;
+    if (!key) {
+        reason = "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)";
+        return false;
+    }
+    auto& input = input::Input::Main();
+    input::InputEvent down{input::InputEvent::Type::KeyDown};
+    down.key = *key;
+    input.Push(down);
+    RunFrames(1);
+    input::InputEvent up{input::InputEvent::Type::KeyUp};
+    up.key = *key;
+    input.Push(up);
+    RunFrames(1);
+    return true;
+}
+
+bool ScriptRunner::TypeCommand(const std::vector<std::string>& args, std::string& reason) {
+    if (args.size() != 1) {
+        reason = "expects one quoted text";
+        return false;
+    }
+    if (!ui::TextInput::Focused()) {
+        reason = "no text input has the focus";
+        return false;
+    }
+    input::InputEvent text{input::InputEvent::Type::Text};
+    text.text = args[0];
+    input::Input::Main().Push(text);
+    RunFrames(1);
+    return true;
+}
+
+bool ScriptRunner::Expect(const std::vector<std::string>& args, std::string& reason) {
+    std::string type, member;
+    int index = -1;
+    if (args.size() != 2 || !SplitMember(args[0], type, member, index)) {
+        reason = "expects Component.Field[i] \"text\"";
+        return false;
+    }
+    auto& tree = loop.Tree();
+    ui::Text* shown = nullptr;
+    ui::Text* hidden = nullptr;
+    bool bound = false;
+    VisitDrawOrder(tree, [&](Node& node) {
+        for (auto& component : node.Components()) {
+            if (!component->IsLive() || !TypeMatches(*component, type)) continue;
+            auto* info = scene::TypeRegistry::Main().Find(*component);
+            auto* field = info ? info->FindField(member) : nullptr;
+            if (!field) continue;
+            auto nodes = field->TargetNodes(*component);
+            std::size_t i = index < 0 ? 0 : static_cast<std::size_t>(index);
+            if (i >= nodes.size() || !nodes[i]) continue;
+            auto* text = nodes[i]->GetComponent<ui::Text>();
+            if (!text) text = nodes[i]->GetComponentInChildren<ui::Text>();
+            if (!text) continue;
+            bound = true;
+            if (IsVisible(*nodes[i], tree))
+                shown = text;
+            else if (!hidden)
+                hidden = text;
+        }
+    });
+    ui::Text* text = shown ? shown : hidden;
+    if (!bound || !text) {
+        reason = "no live label is bound to " + args[0];
+        return false;
+    }
+    if (text->GetText() != args[1]) {
+        reason = "shows \"" + text->GetText() + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::ExpectBalance(const std::vector<std::string>& args, std::string& reason) {
+    if (args.size() != 2) {
+        reason = "expects COLOUR AMOUNT";
+        return false;
+    }
+    std::int64_t expected = 0;
+    auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), expected);
+    if (ec != std::errc() || end != args[1].data() + args[1].size()) {
+        reason = "not a whole amount: " + args[1];
+        return false;
+    }
+    if (!balanceQuery) {
+        reason = "the app offers no balances";
+        return false;
+    }
+    auto balance = balanceQuery(args[0], reason);
+    if (!balance) return false;
+    if (*balance != expected) {
+        reason = "the balance is " + std::to_string(*balance);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Shot(const std::vector<std::string>& args, std::string& reason) {
+    if (args.size() != 1 || args[0].empty() || args[0].find('/') != std::string::npos ||
+        args[0].find("..") != std::string::npos) {
+        reason = "expects a plain file name";
+        return false;
+    }
+    if (shotDirectory.empty() || !shotWriter) return true;  // screenshots not asked for
+    loop.Render();
+    return shotWriter(shotDirectory + "/" + args[0] + ".png", reason);
+}
+
+}  // namespace engine::host

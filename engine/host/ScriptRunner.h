@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/host/Script.h"
+#include "engine/scene/Node.h"
+
+namespace engine::host {
+
+class FrameLoop;
+
+// Replays a test script through the real input pipeline, one fixed 1/60 s frame at a time.
+// Commands: press T.M | touch X,Y [X,Y...] [frames N] | key NAME | type "text" | wait S | frames N |
+//           shot NAME | expect T.F[i] "text" | expect-scene NAME | expect-balance COLOUR AMOUNT | log "text".
+// The first failing line stops the run with "FILE:LINE: <line>: <reason>".
+class ScriptRunner {
+public:
+    static constexpr double FRAME_STEP = 1.0 / 60.0;
+    // Frames a `touch` holds its touches when no `frames N` is given.
+    static constexpr int DEFAULT_TOUCH_FRAMES = 3;
+
+    // The balance of the player of a colour name (the game provides it), or an error text.
+    using BalanceQuery = std::function<std::optional<std::int64_t>(const std::string& colour, std::string& error)>;
+    // Saves the current frame as a PNG; returns false with an error text.
+    using ShotWriter = std::function<bool(const std::string& path, std::string& error)>;
+
+    explicit ScriptRunner(FrameLoop& loop) : loop(loop) {}
+
+    void SetBalanceQuery(BalanceQuery query) { balanceQuery = std::move(query); }
+    void SetShotWriter(ShotWriter writer, std::string directory) {
+        shotWriter = std::move(writer);
+        shotDirectory = std::move(directory);
+    }
+
+    bool Run(const std::vector<ScriptLine>& lines, const std::string& scriptName, std::string& error);
+
+    // The node the script would tap for `press T.M`, with the reason when there is none (tests, gallery).
+    scene::Node* FindPressTarget(const std::string& target, std::string& error) const;
+
+    // Runs frames; also used by the host between commands.
+    void RunFrames(int count);
+
+private:
+    bool Execute(const ScriptLine& line, std::string& reason);
+    bool Press(const std::vector<std::string>& args, std::string& reason);
+    bool TouchCommand(const std::vector<std::string>& args, std::string& reason);
+    bool KeyCommand(const std::vector<std::string>& args, std::string& reason);
+    bool TypeCommand(const std::vector<std::string>& args, std::string& reason);
+    bool Expect(const std::vector<std::string>& args, std::string& reason);
+    bool ExpectBalance(const std::vector<std::string>& args, std::string& reason);
+    bool Shot(const std::vector<std::string>& args, std::string& reason);
+    void Tap(scene::Vector2 pixels);
+
+    FrameLoop& loop;
+    BalanceQuery balanceQuery;
+    ShotWriter shotWriter;
+    std::string shotDirectory;
+    std::int64_t nextFingerId = 1;
+};
+
+}  // namespace engine::host

@@ -1,0 +1,160 @@
+#include "engine/host/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "engine/host/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlKeys.h"
+#include "engine/platform/Device.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine::host {
+
+namespace {
+constexpr std::int64_t MOUSE_FINGER = -1;  // the mouse's touch; Shift adds the press point as a second one
+constexpr std::int64_t PRESS_FINGER = -2;
+constexpr int DEFAULT_WIDTH = 450;  // a 9 : 19.5 phone window when no size is asked for
+constexpr int DEFAULT_HEIGHT = 975;
+}  // namespace
+
+SdlHost::SdlHost(FrameLoop& loop, const CommandLine& commandLine) : loop(loop), commandLine(commandLine) {}
+
+SdlHost::~SdlHost() {
+    loop.SetRenderer(nullptr);
+    renderer.reset();
+    if (window) SDL_DestroyWindow(window);
+}
+
+int SdlHost::Run(const std::function<void()>& boot) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
+        return 1;
+    }
+    bool emulate = commandLine.width.has_value();
+    int phoneWidth = commandLine.width.value_or(DEFAULT_WIDTH);
+    int phoneHeight = commandLine.height.value_or(DEFAULT_HEIGHT);
+
+    // Fit the window into the desktop's usable area.
+    SDL_Rect usable{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double fit = std::min({1.0, 0.92 * usable.w / phoneWidth, 0.92 * usable.h / phoneHeight});
+    int windowWidth = std::max(1, static_cast<int>(phoneWidth * fit));
+    int windowHeight = std::max(1, static_cast<int>(phoneHeight * fit));
+    window = SDL_CreateWindow("Maquininha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                              SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    try {
+        renderer = render::SdlRenderer::CreateForWindow(window);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot create the renderer: %s\n", e.what());
+        return 1;
+    }
+    if (emulate) {
+        screen.width = phoneWidth;
+        screen.height = phoneHeight;
+        renderer->SetLogicalSize(phoneWidth, phoneHeight);
+    } else {
+        SDL_GetRendererOutputSize(renderer->Handle(), &screen.width, &screen.height);
+    }
+    // Without --dpi the screen metrics ask the platform themselves.
+    screen.dpi = commandLine.dpi.value_or(0.0f);
+    loop.SetRenderer(renderer.get());
+    ApplyScreen(loop, screen);
+    SDL_StartTextInput();
+
+    try {
+        platform::Device::Main().ApplyKeepScreenOn();
+        boot();
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (running && !platform::Device::Main().QuitRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) Handle(event);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            loop.Frame(seconds);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+void SdlHost::PushPointer(input::InputEvent::Type type, int x, int y) {
+    // With a logical size SDL already reports mouse positions in the phone's pixels.
+    scene::Vector2 p{static_cast<float>(x), static_cast<float>(screen.height - y)};
+    auto& input = input::Input::Main();
+    input.Push({type, MOUSE_FINGER, p});
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+    auto& input = input::Input::Main();
+    using Type = input::InputEvent::Type;
+    switch (event.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown = true;
+            twoTouches = (SDL_GetModState() & KMOD_SHIFT) != 0;
+            if (twoTouches) {
+                scene::Vector2 p{static_cast<float>(event.button.x), static_cast<float>(screen.height - event.button.y)};
+                input.Push({Type::FingerDown, PRESS_FINGER, p});
+            }
+            PushPointer(Type::FingerDown, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            PushPointer(Type::FingerMove, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+            mouseDown = false;
+            PushPointer(Type::FingerUp, event.button.x, event.button.y);
+            if (twoTouches) input.Push({Type::FingerUp, PRESS_FINGER, {}});
+            twoTouches = false;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Type type = event.type == SDL_FINGERDOWN ? Type::FingerDown
+                        : event.type == SDL_FINGERUP ? Type::FingerUp
+                                                     : Type::FingerMove;
+            scene::Vector2 p{event.tfinger.x * static_cast<float>(screen.width),
+                             (1.0f - event.tfinger.y) * static_cast<float>(screen.height)};
+            input.Push({type, static_cast<std::int64_t>(event.tfinger.fingerId) & 0x7fffffffffffffff, p});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            auto key = input::sdl::KeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+            if (!key) break;
+            input::InputEvent e{event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp};
+            e.key = *key;
+            input.Push(e);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            input::InputEvent e{Type::Text};
+            e.text = event.text.text;
+            input.Push(e);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace engine::host

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/host/CommandLine.h"
+#include "engine/host/HostSetup.h"
+#include "engine/input/Input.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine::render {
+class SdlRenderer;
+}
+
+namespace engine::host {
+
+class FrameLoop;
+
+// Runs the app in a desktop window, portrait. Without --size the screen is the window's own pixel
+// size; with --size WxH the app sees a phone of that size, drawn scaled down to fit the desktop.
+// The mouse is one finger; Shift + drag lays two touches (the press point and the pointer), as a
+// player card does. Escape is the back key.
+class SdlHost {
+public:
+    SdlHost(FrameLoop& loop, const CommandLine& commandLine);
+    ~SdlHost();
+
+    int Run(const std::function<void()>& boot);
+
+private:
+    void Handle(const SDL_Event& event);
+    // Window coordinates (top-left origin) → app pixels (lower-left origin).
+    void PushPointer(input::InputEvent::Type type, int x, int y);
+
+    FrameLoop& loop;
+    const CommandLine& commandLine;
+    ScreenSpec screen;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<render::SdlRenderer> renderer;
+    bool running = true;
+    bool mouseDown = false;
+    bool twoTouches = false;
+};
+
+}  // namespace engine::host
