@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::audio {
+
+// Signed 16-bit PCM samples, interleaved when there is more than one channel.
+struct PcmBuffer {
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+
+    std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    float Seconds() const {
+        return sampleRate > 0 ? static_cast<float>(static_cast<double>(Frames()) / sampleRate) : 0.0f;
+    }
+};
+
+}  // namespace engine::audio
