@@ -5,6 +5,7 @@
 #include "game/cardreader/CardReaderTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/setup/ManagerScene.h"
+#include "game/services/ServicesAudioTypes.h"
 #include "game/storage/StorageTypes.h"
 #include "game/tween/TweenTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
+    RegisterServicesAudioTypes();
     RegisterStorageTypes();
     RegisterTweenTypes();
 }
