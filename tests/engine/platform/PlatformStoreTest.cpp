@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/LocalDate.h"
+#include "engine/platform/Settings.h"
+
+using engine::platform::FileSystem;
+using engine::platform::LocalDate;
+using engine::platform::Settings;
+
+namespace {
+
+class PlatformStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "maq-platform-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string folder;
+};
+
+TEST_F(PlatformStoreTest, SettingsKeepTypedValuesAcrossInstances) {
+    std::string path = folder + "/settings.json";
+    {
+        Settings store(path);
+        ASSERT_TRUE(store.Load());
+        EXPECT_TRUE(store.Entries().empty());
+        store.SetInt("Mute", 1);
+        store.SetFloat("MusicVolume", 0.7f);
+        store.SetString("InitialValue", "-9223372036854775808");
+        store.SetString("Nome", "Zé 😀");
+        ASSERT_TRUE(store.Flush());
+    }
+    Settings again(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_TRUE(again.HasKey("Mute"));
+    EXPECT_FALSE(again.HasKey("mute"));
+    EXPECT_EQ(again.GetInt("Mute"), 1);
+    EXPECT_EQ(again.GetFloat("MusicVolume"), 0.7f);
+    EXPECT_EQ(again.GetString("InitialValue"), "-9223372036854775808");
+    EXPECT_EQ(again.GetString("Nome"), "Zé 😀");
+    // A key read as another type gives the fallback.
+    EXPECT_EQ(again.GetInt("MusicVolume", -1), -1);
+    EXPECT_EQ(again.GetFloat("Mute", 2.0f), 2.0f);
+    std::ifstream text(path);
+    std::string content((std::istreambuf_iterator<char>(text)), {});
+    EXPECT_NE(content.find("\"float\": 0.7"), std::string::npos) << content;
+}
+
+TEST_F(PlatformStoreTest, DamagedSettingsFilesReadAsEmptyOrSkipTheBadEntries) {
+    std::string path = folder + "/settings.json";
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"[1, 2]", false},
+        {"{\"Mute\": {\"int\": 1}", false},
+        {"{\"Mute\": {\"int\": 99999999999}, \"A\": {\"float\": 1e300}, \"B\": {\"string\": 3}, \"C\": 5}", true},
+    };
+    for (auto [content, loads] : cases) {
+        SCOPED_TRACE(content);
+        std::ofstream(path, std::ios::trunc) << content;
+        Settings store(path);
+        EXPECT_EQ(store.Load(), loads);
+        EXPECT_TRUE(store.Entries().empty());
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    Settings store(path);
+    EXPECT_FALSE(store.Load());
+    EXPECT_FALSE(store.Flush());
+}
+
+TEST_F(PlatformStoreTest, AtomicWriteReplacesWholeFilesOnly) {
+    std::string path = folder + "/data.bin";
+    std::string error;
+    std::vector<std::uint8_t> first(1000, 1), second(10, 2), read;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, first, error)) << error;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, second, error)) << error;
+    ASSERT_TRUE(FileSystem::ReadFile(path, 10, read, error)) << error;
+    EXPECT_EQ(read, second);
+    EXPECT_FALSE(FileSystem::ReadFile(path, 9, read, error));
+    EXPECT_NE(error.find("larger than 9 bytes"), std::string::npos) << error;
+    EXPECT_EQ(FileSystem::LastErrorCode(), EFBIG);
+
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/missing/data.bin", second, error));
+    EXPECT_EQ(FileSystem::LastErrorCode(), ENOENT);
+    std::filesystem::create_directories(folder + "/busy/x");
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/busy", second, error));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);  // data.bin and busy
+
+    EXPECT_TRUE(FileSystem::DeleteFile(path, error));
+    EXPECT_TRUE(FileSystem::DeleteFile(path, error));
+    EXPECT_FALSE(FileSystem::Exists(path));
+}
+
+TEST(LocalDate, DateTimeOfLocalMidnight) {
+    // Values as the .NET serializer writes DateTime(y, m, d, 0, 0, 0, DateTimeKind.Local).
+    const std::pair<LocalDate, std::uint64_t> cases[] = {
+        {{2024, 3, 15}, 0x88DC4482DB924000ULL},
+        {{1, 1, 1}, 0x8000000000000000ULL},
+        {{2000, 2, 29}, (std::uint64_t{2} << 62) | 630873792000000000ULL},
+        {{9999, 12, 31}, (std::uint64_t{2} << 62) | 3155378112000000000ULL},
+    };
+    for (auto [date, raw] : cases) {
+        EXPECT_EQ(date.ToDateTimeLocalMidnight(), raw) << date.ToIsoString();
+        EXPECT_EQ(LocalDate::FromDateTime(raw), date);
+        EXPECT_EQ(LocalDate::FromDateTime(raw + 863999999999ULL), date);  // the last tick of the day
+    }
+    EXPECT_EQ(LocalDate::FromDateTime(3155378976000000000ULL), std::nullopt);
+    EXPECT_EQ((LocalDate{2024, 3, 5}).ToShortString(), "05/03/2024");
+    EXPECT_EQ(LocalDate::FromIsoString("2024-02-30"), std::nullopt);
+    EXPECT_EQ(LocalDate::FromIsoString("2023-12-31"), (LocalDate{2023, 12, 31}));
+    EXPECT_EQ(LocalDate::FromIsoString("2023-1-31"), std::nullopt);
+}
+
+}  // namespace
