@@ -68,8 +68,9 @@ float HitTest::AccumulatedAlpha(const scene::Node& node) {
 }
 
 scene::Node* HitTest::Pick(scene::SceneTree& tree, scene::Vector2 layoutPoint) {
-    return SearchTree(tree, true,
-                      [&](scene::Node& n) { return n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) && Contains(n, layoutPoint); });
+    return SearchTree(tree, true, [&](scene::Node& n) {
+        return n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) && Contains(n, layoutPoint);
+    });
 }
 
 scene::Node* HitTest::RaycastLayer(scene::SceneTree& tree, scene::Vector2 layoutPoint, int layer) {

@@ -65,8 +65,10 @@ void PointerDispatch::Process(scene::SceneTree& tree, const Input& input) {
     }
     std::vector<Finger> held = fingers;
     for (auto& f : held)
-        if (f.pressed == f.hovered)
-            Deliver(f.pressed, [&](PointerHandler& h) { h.OnPointerHeld(MakeEvent(f.id, f.pixels, f.layout, f.layout)); });
+        if (f.pressed == f.hovered) {
+            PointerEvent e = MakeEvent(f.id, f.pixels, f.layout, f.layout);
+            Deliver(f.pressed, [&](PointerHandler& h) { h.OnPointerHeld(e); });
+        }
 }
 
 void PointerDispatch::Down(scene::SceneTree& tree, const Input& input, const InputEvent& event) {
@@ -118,7 +120,8 @@ void PointerDispatch::Up(scene::SceneTree& tree, const Input& input, const Input
     PointerEvent e = MakeEvent(event.fingerId, event.position, layout, finger.layout);
     scene::Handle<scene::Component> under(HandlerFor(HitTest::Pick(tree, layout)));
     Deliver(finger.pressed, [&](PointerHandler& h) { h.OnPointerUp(e); });
-    if (finger.pressed && finger.pressed == under) Deliver(finger.pressed, [&](PointerHandler& h) { h.OnPointerClick(e); });
+    if (finger.pressed && finger.pressed == under)
+        Deliver(finger.pressed, [&](PointerHandler& h) { h.OnPointerClick(e); });
     Deliver(finger.hovered, [&](PointerHandler& h) { h.OnPointerExit(e); });
 }
 

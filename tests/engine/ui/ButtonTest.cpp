@@ -5,10 +5,15 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Collider.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 
 using namespace engine::scene;
@@ -174,28 +179,70 @@ TEST_F(ButtonTest, TargetGraphicShowsTheStateColourAndHeldRunsEachFrame) {
     button->interactable = true;  // a plain field write shows by the next frame
     Frame();
     EXPECT_EQ(graphic.tint, button->normalColor);
+
+    // Made not interactable while held: the release of that press still runs, so pressed looks rest.
+    button->onPointerUp = {{"ClickTarget", "OnClickB"}};
+    button->onClick = {{"ClickManager", "OnClickPlay"}};
+    Push(InputEvent::Type::FingerDown, {0, 0});
+    Frame();
+    button->SetInteractable(false);
+    journal.clear();
+    Push(InputEvent::Type::FingerUp, {0, 0});
+    Frame();
+    EXPECT_EQ(journal, (Journal{"Row.OnClickB"}));
+    EXPECT_EQ(graphic.tint, button->disabledColor);
 }
 
-TEST_F(ButtonTest, LoadsFromLayoutFieldsAndCopiesWithTemplates) {
-    const ComponentTypeBase* type = TypeRegistry::Main().Find("Button");
-    ASSERT_NE(type, nullptr);
-    for (const char* field : {"onClick", "onPointerDown", "onPointerUp", "onPointerEnter", "onPointerExit",
-                              "onPointerHeld", "interactable", "targetGraphic", "normalColor", "pressedColor",
-                              "disabledColor"})
-        EXPECT_NE(type->FindField(field), nullptr) << field;
-    Node& graphic = button->GetNode().CreateChild("Graphic");
-    button->targetGraphic = &graphic;
-    button->onClick = {{"ClickTarget", "OnClickB"}};
-    button->AddListener([] { journal.push_back("listener"); });
-    std::unique_ptr<Node> copy = tree.SceneRoot().Find("Screen")->Clone();
-    Button* copied = copy->Find("Row/Play")->GetComponent<Button>();
-    ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->targetGraphic.Get(), copy->Find("Row/Play/Graphic"));
-    Node& live = tree.AddToScene(std::move(copy));
-    live.position = {0, 400, 0};
+TEST_F(ButtonTest, WidgetsLoadFromLayoutsAndCopyWithTemplates) {
+    engine::layout::LayoutLoader loader("templates/Panel.json");
+    std::unique_ptr<Node> panel = loader.LoadTemplate(R"({
+        "name": "Panel", "size": [720, 1280],
+        "components": [{"type": "ClickTarget", "label": "Panel"}],
+        "children": [
+            {"name": "Play", "size": [200, 100], "position": [0, -300],
+             "components": [{"type": "Button", "onClick": ["ClickTarget.OnClickA", "ClickManager.OnClickPlay"],
+                             "onPointerDown": ["ClickTarget.OnClickB"], "targetGraphic": "Face",
+                             "pressedColor": [0.5, 0.5, 0.5, 1]}],
+             "children": [{"name": "Face"}]},
+            {"name": "Bonus", "size": [200, 100], "position": [0, 300],
+             "components": [{"type": "Toggle", "isOn": true, "graphic": "Check",
+                             "onValueChanged": ["ClickTarget.OnClickB"]}],
+             "children": [{"name": "Check"}]},
+            {"name": "Name", "size": [400, 100],
+             "components": [{"type": "TextInput", "textComponent": "Label", "placeholder": "Hint",
+                             "characterLimit": 15, "contentType": "integer"}],
+             "children": [{"name": "Label", "components": [{"type": "Text"}]},
+                          {"name": "Hint", "components": [{"type": "Text", "text": "0"}]}]},
+            {"name": "Item", "layer": 8, "components": [{"type": "Collider", "radius": 40, "offset": [0, 10]}]},
+            {"name": "Logo", "components": [{"type": "Animator", "playOnStart": "In",
+                "clips": [{"name": "In", "keys": [{"time": 0, "alpha": 0}, {"time": 1, "alpha": 1}]}]}]}
+        ]})");
+    std::unique_ptr<Node> copy = panel->Clone();
+    Button* play = copy->Find("Play")->GetComponent<Button>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->targetGraphic.Get(), copy->Find("Play/Face"));  // remapped to the copy's own node
+    EXPECT_EQ(play->pressedColor, (Color{0.5f, 0.5f, 0.5f, 1}));
+    auto* bonus = copy->Find("Bonus")->GetComponent<engine::ui::Toggle>();
+    EXPECT_TRUE(bonus->isOn);
+    auto* name = copy->Find("Name")->GetComponent<engine::ui::TextInput>();
+    EXPECT_EQ(name->contentType, engine::ui::TextInput::ContentType::Integer);
+    EXPECT_EQ(name->characterLimit, 15);
+    EXPECT_EQ(copy->Find("Item")->GetComponent<engine::ui::Collider>()->radius, 40.0f);
+    EXPECT_EQ(copy->Find("Logo")->GetComponent<engine::ui::Animator>()->clips.size(), 1u);
+
+    tree.AddToScene(std::move(copy));
+    Frame();
+    Node* check = tree.SceneRoot().Find("Panel/Bonus/Check");
+    EXPECT_TRUE(check->ActiveSelf());
     journal.clear();
-    copied->Press();  // the copy's own handlers; C++ listeners stay with the original
-    EXPECT_EQ(journal, (Journal{"Row.OnClickB"}));
+    Push(InputEvent::Type::FingerDown, {0, -300});
+    Push(InputEvent::Type::FingerUp, {0, -300});
+    Push(InputEvent::Type::FingerDown, {0, 300});
+    Push(InputEvent::Type::FingerUp, {0, 300});
+    Frame();
+    EXPECT_EQ(journal, (Journal{"Panel.OnClickB", "Panel.OnClickA", "Manager.OnClickPlay", "Panel.OnClickB"}));
+    EXPECT_FALSE(bonus->isOn);
+    EXPECT_FALSE(check->ActiveSelf());
 }
 
 }  // namespace
