@@ -12,6 +12,11 @@ AudioDevice* mainDevice = nullptr;
 
 }  // namespace
 
+AudioDevice::AudioDevice() {
+    static std::uint64_t nextSerial = 1;
+    serial = nextSerial++;
+}
+
 AudioDevice& AudioDevice::Main() {
     if (mainDevice) return *mainDevice;
     static RecordingAudioDevice silent;

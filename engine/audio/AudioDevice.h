@@ -22,7 +22,13 @@ class AudioDevice {
 public:
     static constexpr int CHANNELS = 8;
 
+    AudioDevice();
     virtual ~AudioDevice() = default;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // Never the same for two devices of a run (clip ids are only meaningful on their own device).
+    std::uint64_t Serial() const { return serial; }
 
     // The device the game plays on: the one the host set, else a silent recording device.
     static AudioDevice& Main();
@@ -66,6 +72,7 @@ private:
         std::optional<PcmBuffer> pcm;
     };
     static PcmBuffer Sanitised(PcmBuffer pcm);
+    std::uint64_t serial;
     std::vector<Clip> clips;  // ClipId n is clips[n - 1]
 };
 

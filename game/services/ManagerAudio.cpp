@@ -28,7 +28,7 @@ void ManagerAudio::Awake() {
     if (!Instance) {
         Instance = this;
         GetNode().KeepAcrossScenes();
-        CreateClips();
+        FollowDevice();
     } else if (Instance != this) {
         GetNode().Destroy();
     }
@@ -52,8 +52,11 @@ void ManagerAudio::OnDestroy() {
     Instance = nullptr;
 }
 
-void ManagerAudio::CreateClips() {
+void ManagerAudio::FollowDevice() {
     auto& device = engine::audio::AudioDevice::Main();
+    if (device.Serial() == clipDevice) return;
+    clipDevice = device.Serial();
+    for (AudioSource* source : Sources()) source->SetVolume(source->GetVolume());
     // Made the first time the device needs their samples: a silent device never makes them.
     const auto music = MusicType::Soundtrack1;
     soundtrack1 = device.CreateClip(SoundBank::Name(music), SoundBank::Length(music),
@@ -88,12 +91,15 @@ ManagerAudio::ClipId ManagerAudio::ClipFor(SoundEffectTypes sound) const {
 
 void ManagerAudio::PlayMusic(MusicType musicToPlay) {
     if (musicToPlay != MusicType::Soundtrack1) throw std::runtime_error(ERROR_NO_SOUND);
+    FollowDevice();
     audioMusic.clip = soundtrack1;
     audioMusic.loop = true;
     audioMusic.Play();
 }
 
 float ManagerAudio::PlaySound(SoundEffectTypes soundToPlay) {
+    ClipFor(soundToPlay);  // raises before anything changes
+    FollowDevice();
     ClipId clip = ClipFor(soundToPlay);
     audioSoundEffects.clip = clip;
     audioSoundEffects.loop = false;

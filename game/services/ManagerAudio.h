@@ -16,7 +16,8 @@ namespace game {
 // flag come from the settings at the first frame and are written back whenever they change.
 // Single instance, survives scene changes; a second copy destroys its own node.
 //
-// Its clips come from SoundBank, synthesised on the main audio device when it first needs them.
+// Its clips come from SoundBank, synthesised on the main audio device when it first needs them; when
+// the host replaces the main device, the clips are made again on the new one at the next sound.
 class ManagerAudio : public engine::scene::Component {
     MAQ_COMPONENT(ManagerAudio)
 public:
@@ -96,7 +97,10 @@ public:
 
 private:
     ClipId ClipFor(SoundEffectTypes sound) const;
-    void CreateClips();
+    // Makes the clips on the main device unless they already live there; re-applies the volumes.
+    void FollowDevice();
+
+    std::uint64_t clipDevice = 0;  // serial of the device the clips were made on
 };
 
 }  // namespace game

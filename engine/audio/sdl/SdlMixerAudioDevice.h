@@ -24,8 +24,6 @@ public:
 
     SdlMixerAudioDevice() = default;
     ~SdlMixerAudioDevice() override;
-    SdlMixerAudioDevice(const SdlMixerAudioDevice&) = delete;
-    SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
 
     // Opens the audio output (initialising SDL's audio subsystem if needed). False with a reason when
     // there is none. Harmless when already open.

@@ -121,6 +121,16 @@ TEST_F(ManagerAudioTest, EveryEffectPlaysItsOwnClipAndReturnsItsLength) {
     EXPECT_FALSE(device.IsClipMade(device.ClipOn(EFFECTS))) << "a silent device never synthesises";
 }
 
+TEST_F(ManagerAudioTest, ADeviceSetLaterGetsItsOwnClipsAndTheVolumes) {
+    RecordingAudioDevice speakers;
+    AudioDevice::SetMain(&speakers);
+    audio->PlaySound(Sfx::Click1);
+    EXPECT_EQ(speakers.ClipName(speakers.ClipOn(EFFECTS)), "Click1");
+    EXPECT_EQ(speakers.VolumeOn(EFFECTS), 0.5f);
+    EXPECT_EQ(speakers.VolumeOn(MUSIC), 0.5f);
+    AudioDevice::SetMain(&device);
+}
+
 TEST_F(ManagerAudioTest, ANewEffectCutsThePreviousOneAndTheMusicPlaysOn) {
     audio->PlayMusic(ManagerAudio::MusicType::Soundtrack1);
     audio->PlaySound(Sfx::Print);
