@@ -175,7 +175,7 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
     std::vector<Node*> candidates;  // in draw order
     VisitDrawOrder(tree, [&](Node& node) {
         for (auto& component : node.Components()) {
-            if (!component->IsLive()) continue;
+            if (node.IsDestroying()) continue;  // hidden ones count, to say so
             if (auto* button = dynamic_cast<ui::Button*>(component.get())) {
                 for (auto& handler : button->onClick)
                     if (handler.typeName == type && handler.method == member) candidates.push_back(&node);

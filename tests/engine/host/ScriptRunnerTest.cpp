@@ -1,0 +1,206 @@
+#include "engine/host/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/host/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiTypes.h"
+
+namespace {
+
+using engine::host::FrameLoop;
+using engine::host::ScriptRunner;
+using engine::input::Input;
+using engine::scene::Handle;
+using engine::scene::Node;
+
+// A component the scripts talk to: a handler, a label field, and what it saw of the input.
+class Probe : public engine::scene::Component {
+    MAQ_COMPONENT(Probe)
+public:
+    Handle<Node> label;
+    std::vector<Handle<Node>> rows;
+    Handle<Node> target;
+    static inline int hits = 0;
+    int maxTouches = 0;
+    int framesWithTwoTouches = 0;
+    bool sawEscapeUp = false;
+    bool sawKeypad0Down = false;
+
+    static void Describe(engine::scene::ComponentType<Probe>& type) {
+        type.Field("label", &Probe::label).Field("rows", &Probe::rows).Field("target", &Probe::target);
+        type.Handler("Hit", &Probe::Hit);
+    }
+    void Hit() { ++hits; }
+    void Update() override {
+        auto& input = Input::Main();
+        maxTouches = std::max(maxTouches, input.TouchCount());
+        if (input.TouchCount() == 2) ++framesWithTwoTouches;
+        sawEscapeUp |= input.GetKeyUp(engine::input::Key::Escape);
+        sawKeypad0Down |= input.GetKeyDown(engine::input::Key::Keypad0);
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ui::RegisterUiTypes();
+        auto& registry = engine::scene::TypeRegistry::Main();
+        if (!registry.Find(std::string_view("Probe"))) registry.Register<Probe>("Probe");
+        engine::time::Clock::Main().Reset();
+        Input::Main().Reset();
+        Input::Main().SetScreenPixels(720, 1280);
+        tree.SetScreenSize({720, 1280});
+        engine::scene::SceneTree::SetCurrent(&tree);
+        tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) { t.SceneRoot().CreateChild(name); });
+        tree.LoadSceneNow("Start");
+        Probe::hits = 0;
+
+        auto& root = tree.SceneRoot();
+        button = &root.CreateChild("Button");
+        button->size = {300, 120};
+        button->position = {0, 200, 0};
+        auto& b = button->AddComponent<engine::ui::Button>();
+        b.onClick.push_back({"Probe", "Hit"});
+
+        auto& labelNode = root.CreateChild("Label");
+        labelNode.size = {400, 60};
+        labelNode.AddComponent<engine::ui::Text>().SetText("Saldo: $ 1.000");
+        auto& row0 = root.CreateChild("Row0");
+        row0.AddComponent<engine::ui::Text>().SetText("primeira");
+        auto& row1 = root.CreateChild("Row1");
+        row1.AddComponent<engine::ui::Text>().SetText("segunda");
+
+        auto& probeNode = root.CreateChild("Probe");
+        probe = &probeNode.AddComponent<Probe>();
+        probe->label = Handle<Node>(&labelNode);
+        probe->rows = {Handle<Node>(&row0), Handle<Node>(&row1)};
+        probe->target = Handle<Node>(button);
+        runner.RunFrames(1);
+    }
+    void TearDown() override { engine::scene::SceneTree::SetCurrent(nullptr); }
+
+    bool Play(const std::string& source) {
+        auto lines = engine::host::ParseScript(source, error);
+        if (!lines) return false;
+        return runner.Run(*lines, "t.script", error);
+    }
+
+    engine::scene::SceneTree tree;
+    FrameLoop loop{tree};
+    ScriptRunner runner{loop};
+    Node* button = nullptr;
+    Probe* probe = nullptr;
+    std::string error;
+};
+
+TEST_F(ScriptRunnerTest, PressTapsTheButtonBoundToTheHandlerOrTheField) {
+    ASSERT_TRUE(Play("press Probe.Hit\npress Probe.target\n")) << error;
+    EXPECT_EQ(Probe::hits, 2);
+}
+
+TEST_F(ScriptRunnerTest, PressRefusesHiddenAndCoveredButtons) {
+    button->SetActive(false);
+    EXPECT_FALSE(Play("press Probe.Hit"));
+    EXPECT_EQ(error, "t.script:1: press Probe.Hit: nothing visible is bound to Probe.Hit");
+    button->SetActive(true);
+    button->tint.a = 0.0f;
+    EXPECT_FALSE(Play("press Probe.Hit"));
+    button->tint.a = 1.0f;
+
+    auto& cover = tree.SceneRoot().CreateChild("Cover");
+    cover.size = {720, 1280};
+    cover.AddComponent<engine::ui::Image>();
+    EXPECT_FALSE(Play("\n# covered now\npress Probe.Hit"));
+    EXPECT_NE(error.find("t.script:3: press Probe.Hit: "), std::string::npos) << error;
+    EXPECT_NE(error.find("is covered by"), std::string::npos) << error;
+    EXPECT_NE(error.find("Cover"), std::string::npos) << error;
+    EXPECT_EQ(Probe::hits, 0);
+}
+
+TEST_F(ScriptRunnerTest, ExpectReadsTheLabelOfAField) {
+    EXPECT_TRUE(Play("expect Probe.label \"Saldo: $ 1.000\"\nexpect Probe.rows[1] \"segunda\"\nexpect Probe.rows \"primeira\"")) << error;
+    EXPECT_FALSE(Play("expect Probe.label \"Saldo: $ 2.000\""));
+    EXPECT_EQ(error, "t.script:1: expect Probe.label \"Saldo: $ 2.000\": shows \"Saldo: $ 1.000\"");
+    EXPECT_FALSE(Play("expect Probe.rows[2] \"x\""));
+    EXPECT_NE(error.find("no live label is bound"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TouchHoldsEveryPointForTheFrames) {
+    ASSERT_TRUE(Play("touch 100,200 300,400 frames 4")) << error;
+    EXPECT_EQ(probe->maxTouches, 2);
+    EXPECT_GE(probe->framesWithTwoTouches, 4);
+    runner.RunFrames(1);
+    EXPECT_EQ(Input::Main().TouchCount(), 0);
+}
+
+TEST_F(ScriptRunnerTest, KeysGoDownThenUp) {
+    ASSERT_TRUE(Play("key Escape\nkey Keypad0")) << error;
+    EXPECT_TRUE(probe->sawEscapeUp);
+    EXPECT_TRUE(probe->sawKeypad0Down);
+}
+
+TEST_F(ScriptRunnerTest, WaitAdvancesGameTimeInFixedFrames) {
+    auto before = engine::time::Clock::Main().FrameCount();
+    ASSERT_TRUE(Play("wait 0.5\nframes 3")) << error;
+    EXPECT_EQ(engine::time::Clock::Main().FrameCount() - before, 33u);
+}
+
+TEST_F(ScriptRunnerTest, TypeGoesIntoTheFocusedInput) {
+    EXPECT_FALSE(Play("type \"Ana\""));
+    EXPECT_NE(error.find("no text input has the focus"), std::string::npos);
+    auto& field = tree.SceneRoot().CreateChild("Name");
+    field.size = {400, 100};
+    field.position = {0, -300, 0};
+    auto& input = field.AddComponent<engine::ui::TextInput>();
+    runner.RunFrames(1);
+    Input::Main().Push({engine::input::InputEvent::Type::FingerDown, 9, Input::Main().LayoutToPixels({0, -300})});
+    runner.RunFrames(1);
+    Input::Main().Push({engine::input::InputEvent::Type::FingerUp, 9, Input::Main().LayoutToPixels({0, -300})});
+    runner.RunFrames(1);
+    ASSERT_TRUE(Play("type \"Ana Lúcia\"")) << error;
+    EXPECT_EQ(input.GetText(), "Ana Lúcia");
+}
+
+TEST_F(ScriptRunnerTest, SceneAndBalanceChecks) {
+    runner.SetBalanceQuery([](const std::string& colour, std::string& e) -> std::optional<std::int64_t> {
+        if (colour == "Red") return 1500;
+        e = "no player has the colour " + colour;
+        return std::nullopt;
+    });
+    EXPECT_TRUE(Play("expect-scene Start\nexpect-balance Red 1500")) << error;
+    EXPECT_FALSE(Play("expect-balance Red 1000"));
+    EXPECT_EQ(error, "t.script:1: expect-balance Red 1000: the balance is 1500");
+    EXPECT_FALSE(Play("expect-balance Blue 1"));
+    EXPECT_EQ(error, "t.script:1: expect-balance Blue 1: no player has the colour Blue");
+}
+
+TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"press Hit", "expected Component.Member, got \"Hit\""},
+        {"press Nobody.Hit", "nothing is bound to Nobody.Hit"},
+        {"touch 1;2", "not a point X,Y: 1;2"},
+        {"touch 1,2 frames", "\"frames\" expects a count at the end"},
+        {"key Space", "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)"},
+        {"wait -1", "not a valid amount: -1"},
+        {"expect-scene Game", "the scene is \"Start\""},
+        {"shot ../x", "expects a plain file name"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(Play(c.line)) << c.line;
+        EXPECT_EQ(error, std::string("t.script:1: ") + c.line + ": " + c.reason);
+    }
+}
+
+}  // namespace
