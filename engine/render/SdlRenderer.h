@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Renderer.h"
@@ -39,13 +40,15 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Flush();
-    void Blend(const SDL_Surface& source, const TextureDraw& draw);
+    void Blend(const Texture& texture, const TextureDraw& draw);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;
     int logicalWidth = 0;
     int logicalHeight = 0;
     bool queued = false;  // SDL render commands not yet executed (headless)
+    bool clearPending = false;
+    std::uint32_t clearValue = 0;
 };
 
 }  // namespace engine::render

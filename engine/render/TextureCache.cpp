@@ -117,7 +117,13 @@ std::string Resized(const std::string& document, int width, int height) {
     return document.substr(0, root.begin) + tag + document.substr(root.end);
 }
 
-std::string SizeKey(int width, int height) { return "@" + std::to_string(width) + "x" + std::to_string(height); }
+std::string SizeKey(int width, int height) {
+    std::string key(1, '@');
+    key += std::to_string(width);
+    key += 'x';
+    key += std::to_string(height);
+    return key;
+}
 
 }  // namespace
 

@@ -154,6 +154,30 @@ TEST_F(SceneRendererTest, DrawsInTreeOrderAndSkipsInactiveNodes) {
     }
 }
 
+TEST_F(SceneRendererTest, FullScreenArtOverTheBackground) {
+    // An opaque full-screen image stands in for the clear; translucent or partial ones blend over it.
+    struct Case {
+        Color image;
+        scene::Vector2 size;
+        Rgb centre, corner;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1}, {720, 1280}, {255, 0, 0}, {255, 0, 0}},
+        {{1, 0, 0, 0.5f}, {720, 1280}, {128, 0, 128}, {128, 0, 128}},
+        {{1, 0, 0, 1}, {700, 1280}, {255, 0, 0}, {0, 0, 255}},
+        {{1, 0, 0, 0}, {720, 1280}, {0, 0, 255}, {0, 0, 255}},
+    };
+    scenes.background = {0, 0, 1, 1};
+    auto& image = AddImage(tree.SceneRoot(), "Backdrop", {0, 0, 0}, {720, 1280});
+    for (const Case& c : cases) {
+        image.color = c.image;
+        image.GetNode().size = c.size;
+        auto frame = Frame();
+        EXPECT_TRUE(Near(RgbAt(frame, 360, 640), c.centre));
+        EXPECT_TRUE(Near(RgbAt(frame, 2, 2), c.corner));
+    }
+}
+
 TEST_F(SceneRendererTest, RotationAndMirroringMoveTheArtsQuadrant) {
     // "corner" is red in its top-right quarter; probes sit at the centres of the four quarters.
     struct Case {
