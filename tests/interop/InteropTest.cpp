@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/core/MyUtil.h"
+#include "game/storage/ManagerStorage.h"
+#include "game/storage/SaveDataFormat.h"
+#include "game/storage/SaveDataJson.h"
+
+using game::ManagerStorage;
+using game::MyUtil;
+using game::SaveDataFormat;
+using game::SaveDataJson;
+using game::SaveDataModel;
+
+namespace {
+
+const std::string BIN = MAQ_INTEROP_BIN;
+const char* INSTALL_HINT =
+    "Mono is needed for these tests: install it with tools/setup-deps test "
+    "(Debian packages mono-mcs and mono-runtime), then rebuild.";
+
+class Interop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(std::system("command -v mono > /dev/null 2>&1"), 0) << INSTALL_HINT;
+        ASSERT_TRUE(std::filesystem::exists(BIN + "/Assembly-CSharp.exe")) << INSTALL_HINT;
+        std::string pattern = (std::filesystem::temp_directory_path() / "maq-interop-XXXXXX").string();
+        work = mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(work); }
+
+    // Runs the C# program; its output goes to a log whose text is returned on failure.
+    void Mono(const std::string& program, const std::string& args) {
+        std::string log = work + "/mono.log";
+        std::string command = "mono " + BIN + "/" + program + ".exe " + args + " > " + log + " 2>&1";
+        int code = std::system(command.c_str());
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_EQ(code, 0) << command << "\n" << text;
+    }
+
+    static nlohmann::json ReadJson(const std::string& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
+
+    static std::vector<std::uint8_t> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::string work;
+};
+
+TEST_F(Interop, MonoFilesReadEqual) {
+    struct Case {
+        const char* program;
+        const char* culture;
+        const char* size;
+        bool interned;
+    };
+    const Case cases[] = {
+        {"Assembly-CSharp", "pt-BR", "small", true},
+        {"Plain", "en-US", "small", false},
+        {"Decorated", "pt-BR", "large", false},
+        {"Decorated", "en-US", "small", true},
+    };
+    for (const Case& c : cases) {
+        std::string name = std::string(c.program) + "-" + c.culture + "-" + c.size;
+        SCOPED_TRACE(name);
+        std::string file = work + "/" + name + ".bkk", json = work + "/" + name + ".json";
+        Mono(c.program, "write " + file + " " + json + " " + c.culture + " " + c.size + (c.interned ? " interned" : ""));
+        auto model = ManagerStorage::ReadSaveFile(file);
+        ASSERT_TRUE(model) << model.Error();
+        nlohmann::json expected = ReadJson(json);
+        EXPECT_EQ(expected["dateKind"], "Local");
+        expected.erase("dateKind");
+        EXPECT_EQ(nlohmann::json(SaveDataJson::ToJson(model.Value())), expected);
+        // The colour text of either culture gives the game's colours back.
+        for (const auto& player : ManagerStorage::CastToListPlayer(model.Value().players)) {
+            EXPECT_EQ(player->pinColor, MyUtil::GetColorByEnum(player->pinColorEnum)) << player->name;
+            EXPECT_EQ(player->pinColorDisable, MyUtil::GetDisabledColorByEnum(player->pinColorEnum)) << player->name;
+        }
+    }
+}
+
+TEST_F(Interop, WriterMatchesTheSerializerByteForByte) {
+    for (const char* size : {"small", "large"}) {
+        SCOPED_TRACE(size);
+        std::string file = work + "/" + size + ".bkk";
+        Mono("Assembly-CSharp", "write " + file + " " + work + "/" + size + ".json pt-BR " + size + " interned");
+        auto original = Bytes(file);
+        auto model = SaveDataFormat::Read(original);
+        ASSERT_TRUE(model) << model.Error();
+        EXPECT_EQ(SaveDataFormat::Write(model.Value()), original);
+    }
+}
+
+TEST_F(Interop, MonoReadsOurFiles) {
+    SaveDataModel m;
+    const char* names[] = {"Ana Lúcia", "Zé 😀", "João \"Jota\"", "Çãõ 🎲🏦", "", "Bob"};
+    for (int i = 0; i < 6; ++i) {
+        auto color = static_cast<MyUtil::ColorPinType>(i);
+        auto player = std::make_shared<game::Player>(i + 1, names[i], 10000 - 2500 * i, MyUtil::GetColorByEnum(color),
+                                                     MyUtil::GetDisabledColorByEnum(color), color);
+        m.players.push_back(*ManagerStorage::CastToPlayerModel(player));
+    }
+    m.transactions.resize(7);
+    for (int k = 0; k < 300; ++k) {
+        const auto& p = m.players[static_cast<std::size_t>(k % 5)];  // player 6's list stays empty
+        std::optional<game::PlayerModel> other;
+        if (k % 4 == 1) other = m.players[static_cast<std::size_t>((k + 2) % 6)];
+        m.transactions[static_cast<std::size_t>(p.id)].push_back({p, k % 8, k == 7 ? INT64_MAX : k * 100, other});
+    }
+    m.playWithCards = true;
+    m.date = {2025, 1, 31};
+    std::string file = work + "/ours.bkk";
+    ASSERT_TRUE(ManagerStorage::WriteSaveFile(file, m));
+    for (const char* program : {"Assembly-CSharp", "Plain"}) {
+        SCOPED_TRACE(program);
+        Mono(program, "read " + file + " " + work + "/ours.json");
+        nlohmann::json read = ReadJson(work + "/ours.json");
+        EXPECT_EQ(read["dateKind"], "Local");
+        read.erase("dateKind");
+        EXPECT_EQ(read, nlohmann::json(SaveDataJson::ToJson(m)));
+    }
+}
+
+}  // namespace
