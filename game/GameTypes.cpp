@@ -3,9 +3,11 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/UiTypes.h"
 #include "game/cardreader/CardReaderTypes.h"
+#include "game/machines/MachineTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/setup/ManagerScene.h"
 #include "game/services/ServicesAudioTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/storage/StorageTypes.h"
 #include "game/tween/TweenTypes.h"
 
@@ -20,7 +22,9 @@ void RegisterGameTypes() {
     registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
+    RegisterMachineTypes();
     RegisterServicesAudioTypes();
+    RegisterServicesTypes();
     RegisterStorageTypes();
     RegisterTweenTypes();
 }

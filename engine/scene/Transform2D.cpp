@@ -38,4 +38,16 @@ Vector3 WorldPosition(const Node& node) {
     return {world.tx / 100.0f, world.ty / 100.0f, node.position.z};
 }
 
+void SetWorldPosition(Node& node, Vector3 world) {
+    const Node* parent = node.Parent();
+    Transform2D parentWorld = parent && parent->Parent() ? WorldTransform(*parent) : Transform2D{};
+    if (parentWorld.a * parentWorld.d - parentWorld.b * parentWorld.c == 0.0f) return;
+    Transform2D toParent = parentWorld.Inverse();
+    Transform2D local = LocalTransform(node);  // its translation is the centre in the parent's frame
+    Vector2 from{local.tx, local.ty};
+    Vector2 to = toParent.Apply({world.x * 100.0f, world.y * 100.0f});
+    node.position.x += to.x - from.x;
+    node.position.y += to.y - from.y;
+}
+
 }  // namespace engine::scene

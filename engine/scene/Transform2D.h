@@ -27,5 +27,8 @@ Transform2D LocalTransform(const Node& node);
 Transform2D WorldTransform(const Node& node);
 // The world position of the node's centre in world units (layout units / 100), as the game uses them.
 Vector3 WorldPosition(const Node& node);
+// Moves the node so that its centre lies at the world point (x, y in world units); z (position.z) is kept.
+// A parent scaled to nothing leaves the node where it is.
+void SetWorldPosition(Node& node, Vector3 world);
 
 }  // namespace engine::scene

@@ -1,0 +1,15 @@
+#include "game/services/ButtonGeneric.h"
+
+#include "game/services/ManagerAudio.h"
+
+namespace game {
+
+void ButtonGeneric::Describe(engine::scene::ComponentType<ButtonGeneric>& type) {
+    type.Handler("CustomMouseClick", &ButtonGeneric::CustomMouseClick);
+}
+
+void ButtonGeneric::CustomMouseClick() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+}
+
+}  // namespace game

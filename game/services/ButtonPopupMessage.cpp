@@ -1,0 +1,15 @@
+#include "game/services/ButtonPopupMessage.h"
+
+#include "game/services/ManagerAudio.h"
+
+namespace game {
+
+void ButtonPopupMessage::Describe(engine::scene::ComponentType<ButtonPopupMessage>& type) {
+    type.Handler("CustomMouseClick", &ButtonPopupMessage::CustomMouseClick);
+}
+
+void ButtonPopupMessage::CustomMouseClick() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+}
+
+}  // namespace game
