@@ -3,7 +3,6 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/UiTypes.h"
 #include "game/cardreader/CardReaderTypes.h"
-#include "game/machines/MachineTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/setup/ManagerScene.h"
 #include "game/services/ServicesAudioTypes.h"
@@ -22,7 +21,6 @@ void RegisterGameTypes() {
     registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
-    RegisterMachineTypes();
     RegisterServicesAudioTypes();
     RegisterServicesTypes();
     RegisterStorageTypes();
