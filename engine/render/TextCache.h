@@ -45,7 +45,7 @@ struct TextBlock {
 class TextCache {
 public:
     static constexpr std::size_t DEFAULT_LIMIT_BYTES = 16u * 1024u * 1024u;
-    static constexpr int MAX_SIDE_PIXELS = 8192;
+    static constexpr int MAX_SIDE_PIXELS = 4096;
     static constexpr std::size_t MAX_ENTRIES = 4096;
 
     explicit TextCache(Renderer& renderer) : renderer(renderer) {}

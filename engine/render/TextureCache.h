@@ -23,7 +23,7 @@ class TextureCache {
 public:
     static constexpr std::size_t DEFAULT_LIMIT_BYTES = 48u * 1024u * 1024u;
     // Larger rasters are refused (a runaway scale would otherwise allocate gigabytes).
-    static constexpr int MAX_SIDE_PIXELS = 8192;
+    static constexpr int MAX_SIDE_PIXELS = 4096;
 
     explicit TextureCache(Renderer& renderer) : renderer(renderer) {}
 
