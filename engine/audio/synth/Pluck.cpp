@@ -35,25 +35,29 @@ void Pluck::Render(Signal& into) const {
     const auto released = std::max<std::int64_t>(1, std::lround(release * rate));
     const std::int64_t total = held + released;
 
-    // Read `period` frames behind the write position, interpolating between frames.
+    // Read `period` frames behind the write position, between the frames `whole` and `whole + 1` behind.
+    const auto whole = static_cast<std::size_t>(period);
+    const auto fraction = static_cast<float>(period - static_cast<double>(whole));
     std::size_t write = initial % lineSize;
+    std::size_t near = (write + lineSize - whole) % lineSize;
+    std::size_t far = (near + lineSize - 1) % lineSize;
+    std::vector<float> block(static_cast<std::size_t>(total));
     float previous = 0.0f;
     for (std::int64_t i = 0; i < total; ++i) {
-        double readPosition = static_cast<double>(write) - period;
-        while (readPosition < 0.0) readPosition += static_cast<double>(lineSize);
-        auto index = static_cast<std::size_t>(readPosition);
-        auto fraction = static_cast<float>(readPosition - static_cast<double>(index));
-        float a = line[index % lineSize];
-        float b = line[(index + 1) % lineSize];
-        float out = a + (b - a) * fraction;
+        float out = line[near] + (line[far] - line[near]) * fraction;
         line[write] = damping * 0.5f * (out + previous);
         previous = out;
-        write = (write + 1) % lineSize;
-
-        float gain = amplitude;
-        if (i >= held) gain *= 1.0f - static_cast<float>(i - held) / static_cast<float>(released);
-        into.Add(first + i, out * gain);
+        if (++write == lineSize) write = 0;
+        if (++near == lineSize) near = 0;
+        if (++far == lineSize) far = 0;
+        block[static_cast<std::size_t>(i)] = out;
     }
+    const float releaseSlope = 1.0f / static_cast<float>(released);
+    for (std::int64_t i = 0; i < total; ++i) {
+        float gain = i < held ? amplitude : amplitude * (1.0f - static_cast<float>(i - held) * releaseSlope);
+        block[static_cast<std::size_t>(i)] *= gain;
+    }
+    into.AddBlock(first, block.data(), block.size());
 }
 
 }  // namespace engine::audio::synth

@@ -16,8 +16,37 @@ std::size_t Signal::FrameAt(double seconds) const {
     return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * sampleRate));
 }
 
+void Signal::AddBlock(std::int64_t index, const float* values, std::size_t count) {
+    const auto size = static_cast<std::int64_t>(samples.size());
+    auto remaining = static_cast<std::int64_t>(count);
+    while (remaining > 0 && size > 0) {
+        std::int64_t at = index;
+        if (looping) {
+            at %= size;
+            if (at < 0) at += size;
+        } else if (at < 0) {  // the part before the start is dropped
+            std::int64_t skip = std::min(remaining, -at);
+            values += skip;
+            remaining -= skip;
+            index += skip;
+            continue;
+        }
+        if (at >= size) return;
+        std::int64_t run = std::min(remaining, size - at);
+        float* out = samples.data() + at;
+        for (std::int64_t i = 0; i < run; ++i) out[i] += values[i];
+        values += run;
+        remaining -= run;
+        index += run;
+    }
+}
+
 void Signal::Mix(const Signal& other, double atSeconds, float gain) {
     auto start = static_cast<std::int64_t>(std::lround(atSeconds * sampleRate));
+    if (gain == 1.0f) {
+        AddBlock(start, other.samples.data(), other.samples.size());
+        return;
+    }
     for (std::size_t i = 0; i < other.samples.size(); ++i)
         Add(start + static_cast<std::int64_t>(i), other.samples[i] * gain);
 }

@@ -33,6 +33,8 @@ public:
             samples[static_cast<std::size_t>(index)] += value;
         }
     }
+    // Adds `count` samples starting at frame `index`, the same way.
+    void AddBlock(std::int64_t index, const float* values, std::size_t count);
     float operator[](std::size_t index) const { return samples[index]; }
     const std::vector<float>& Samples() const { return samples; }
 

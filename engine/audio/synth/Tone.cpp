@@ -49,85 +49,74 @@ void Tone::Render(Signal& into) const {
     const auto first = static_cast<std::int64_t>(std::lround(start * rate));
     const auto held = static_cast<std::int64_t>(std::lround(duration * rate));
     const auto released = std::max<std::int64_t>(1, std::lround(envelope.release * rate));
-    const auto attackFrames = static_cast<std::int64_t>(std::lround(envelope.attack * rate));
+    const auto attackFrames = std::min(held, static_cast<std::int64_t>(std::lround(envelope.attack * rate)));
     const std::int64_t total = held + released;
     if (held <= 0 || frequency <= 0.0f) return;
 
     const double nyquist = rate * 0.5;
-    const float decayStep = envelope.decay > 0.0 ? static_cast<float>(std::exp(-1.0 / (envelope.decay * rate))) : 1.0f;
+    const float* table = SineTable().data();
+    std::vector<float> block(static_cast<std::size_t>(total), 0.0f);
+
+    // The pitch, per frame, when it moves (at a control rate); a constant otherwise.
     const double glideFrames = std::max(1.0, (glide > 0.0 ? glide : duration) * rate);
     const double glideStep =
         frequencyEnd > 0.0f ? std::pow(static_cast<double>(frequencyEnd) / frequency, 1.0 / glideFrames) : 1.0;
     const double vibratoDepth = std::pow(2.0, vibratoSemitones / 12.0) - 1.0;
-    const auto vibratoStep = static_cast<std::uint32_t>(vibratoRate / rate * PHASE_TURN);
     const bool steady = glideStep == 1.0 && vibratoDepth == 0.0;
-    const double glideStepControl = std::pow(glideStep, CONTROL_FRAMES);
+    std::vector<float> pitch;
+    if (!steady) {
+        pitch.resize(block.size());
+        const double glideStepControl = std::pow(glideStep, CONTROL_FRAMES);
+        const auto vibratoStep = static_cast<std::uint32_t>(vibratoRate / rate * PHASE_TURN * CONTROL_FRAMES);
+        double now = frequency;
+        std::uint32_t vibratoPhase = 0;
+        for (std::int64_t i = 0; i < total; i += CONTROL_FRAMES) {
+            double f = now * (1.0 + vibratoDepth * SinePhase(table, vibratoPhase));
+            vibratoPhase += vibratoStep;
+            if (static_cast<double>(i) < glideFrames) now *= glideStepControl;
+            std::fill(pitch.begin() + i, pitch.begin() + std::min(total, i + CONTROL_FRAMES), static_cast<float>(f));
+        }
+    }
 
-    // Phases are 32-bit fixed point turns: they wrap by themselves.
-    struct Running {
-        std::uint32_t phase = 0;
-        std::uint32_t step = 0;
-        float level = 0.0f;
-        float fadeStep = 1.0f;
-        float ratio = 1.0f;
-        float gate = 1.0f;  // 0 above Nyquist: left out rather than folded back
-    };
-    const float* table = SineTable().data();
-    std::vector<Running> running;
+    // Each partial in turn, then the envelope over their sum.
     static const std::vector<Partial> fundamental(1);
-    const auto& used = partials.empty() ? fundamental : partials;
-    running.reserve(used.size());
-    for (const auto& p : used) {
-        Running r;
-        r.level = p.amplitude;
-        r.fadeStep = p.fade > 0.0 ? static_cast<float>(std::exp(-1.0 / (p.fade * rate))) : 1.0f;
-        r.ratio = p.ratio;
-        running.push_back(r);
-    }
-    auto setSteps = [&](double f) {
-        for (auto& r : running) {
-            double pf = f * r.ratio;
-            r.gate = pf < nyquist ? 1.0f : 0.0f;
-            r.step = pf < nyquist ? static_cast<std::uint32_t>(pf / rate * PHASE_TURN) : 0u;
-        }
-    };
-    setSteps(frequency);
-
-    double frequencyNow = frequency;
-    std::uint32_t vibratoPhase = 0;
-    float decayLevel = 1.0f;
-    float releaseFrom = 1.0f;
-    const float releaseSlope = 1.0f / static_cast<float>(released);
-    const float attackSlope = attackFrames > 0 ? 1.0f / static_cast<float>(attackFrames) : 1.0f;
-    for (std::int64_t i = 0; i < total; ++i) {
-        float env;
-        if (i < attackFrames) {
-            env = static_cast<float>(i) * attackSlope;
-        } else {
-            env = decayLevel;
-            decayLevel *= decayStep;
-        }
-        if (i == held) releaseFrom = env;
-        if (i >= held) env = releaseFrom * (1.0f - static_cast<float>(i - held) * releaseSlope);
-
-        if (!steady && i % CONTROL_FRAMES == 0) {  // pitch moves at a control rate
-            double f = frequencyNow;
-            if (vibratoDepth != 0.0) {
-                f *= 1.0 + vibratoDepth * SinePhase(table, vibratoPhase);
-                vibratoPhase += vibratoStep * CONTROL_FRAMES;
+    for (const Partial& p : partials.empty() ? fundamental : partials) {
+        float level = p.amplitude;
+        const float fadeStep = p.fade > 0.0 ? static_cast<float>(std::exp(-1.0 / (p.fade * rate))) : 1.0f;
+        std::uint32_t phase = 0;  // 32-bit fixed-point turns: wraps by itself
+        if (steady) {
+            const double f = static_cast<double>(frequency) * p.ratio;
+            if (f >= nyquist) continue;  // left out rather than folded back
+            const auto step = static_cast<std::uint32_t>(f / rate * PHASE_TURN);
+            for (float& out : block) {
+                out += level * SinePhase(table, phase);
+                phase += step;
+                level *= fadeStep;
             }
-            if (static_cast<double>(i) < glideFrames) frequencyNow *= glideStepControl;
-            setSteps(f);
+        } else {
+            const double toStep = p.ratio / rate * PHASE_TURN;
+            const float limit = static_cast<float>(nyquist / p.ratio);
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                if (pitch[i] < limit) block[i] += level * SinePhase(table, phase);
+                phase += static_cast<std::uint32_t>(pitch[i] * toStep);
+                level *= fadeStep;
+            }
         }
-
-        float sum = 0.0f;
-        for (auto& r : running) {
-            sum += r.gate * r.level * SinePhase(table, r.phase);
-            r.phase += r.step;
-            r.level *= r.fadeStep;
-        }
-        into.Add(first + i, sum * env * amplitude);
     }
+
+    float* out = block.data();
+    const float attackSlope = attackFrames > 0 ? amplitude / static_cast<float>(attackFrames) : 0.0f;
+    for (std::int64_t i = 0; i < attackFrames; ++i) out[i] *= static_cast<float>(i) * attackSlope;
+    const float decayStep = envelope.decay > 0.0 ? static_cast<float>(std::exp(-1.0 / (envelope.decay * rate))) : 1.0f;
+    float level = amplitude;
+    for (std::int64_t i = attackFrames; i < held; ++i) {
+        out[i] *= level;
+        level *= decayStep;
+    }
+    const float releaseFrom = attackFrames == held ? static_cast<float>(held) * attackSlope : level;
+    const float releaseSlope = releaseFrom / static_cast<float>(released);
+    for (std::int64_t i = held; i < total; ++i) out[i] *= releaseFrom - static_cast<float>(i - held) * releaseSlope;
+    into.AddBlock(first, block.data(), block.size());
 }
 
 }  // namespace engine::audio::synth
