@@ -11,6 +11,7 @@
 #include "engine/input/sdl/SdlKeys.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine::host {
 
@@ -69,7 +70,7 @@ int SdlHost::Run(const std::function<void()>& boot) {
     screen.dpi = commandLine.dpi.value_or(0.0f);
     loop.SetRenderer(renderer.get());
     ApplyScreen(loop, screen);
-    SDL_StartTextInput();
+    SDL_StopTextInput();  // on only while a text field has the focus (a phone shows its keyboard then)
 
     try {
         platform::Device::Main().ApplyKeepScreenOn();
@@ -82,6 +83,8 @@ int SdlHost::Run(const std::function<void()>& boot) {
             double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             loop.Frame(seconds);
+            bool wantText = ui::TextInput::Focused() != nullptr;
+            if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
