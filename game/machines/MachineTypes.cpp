@@ -1,0 +1,22 @@
+#include "game/machines/MachineTypes.h"
+
+#include "engine/scene/TypeInfo.h"
+#include "game/machines/ScreenMachine.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void RegisterOnce(engine::scene::TypeRegistry& registry, const char* name) {
+    if (!registry.Find(name)) registry.Register<T>(name);
+}
+
+}  // namespace
+
+void RegisterMachineTypes() {
+    auto& registry = engine::scene::TypeRegistry::Main();
+    RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
+}
+
+}  // namespace game

@@ -1,0 +1,422 @@
+#include "game/machines/ScreenMachine.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/anim/TweenService.h"
+#include "engine/platform/ScreenMetrics.h"
+#include "engine/time/Routine.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/services/ManagerAudio.h"
+#include "game/services/ManagerTime.h"
+#include "game/setup/ManagerScene.h"
+#if __has_include("game/table/ManagerGame.h")
+#include "game/table/ManagerGame.h"
+#define MAQ_MACHINE_HAS_TABLE 1
+#endif
+
+namespace game {
+
+namespace {
+
+using Sound = ManagerAudio::SoundEffectTypes;
+
+const char* const ERROR_ACTION = "!!! ERRO !!! PopupMachine - Tipo de ação inexistente";
+const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";
+const std::string NAME_PLACEHOLDER = "###############";
+const std::string NO_NAME = "Jogador";
+
+void Play(Sound sound) {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
+}
+
+void PlayInOrder(std::vector<Sound> sounds) {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySoundsInOrder(std::move(sounds));
+}
+
+std::string ReplaceName(std::string text, const std::string& name) {
+    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos; at = text.find(NAME_PLACEHOLDER, at + name.size()))
+        text.replace(at, NAME_PLACEHOLDER.size(), name);
+    return text;
+}
+
+std::string Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
+
+template <class T>
+void SetText(const engine::scene::Handle<T>& text, const std::string& value) {
+    if (T* t = text.Get()) t->SetText(value);
+}
+
+void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
+    if (auto* n = node.Get()) n->SetActive(visible);
+}
+
+template <class T>
+void ShowOwner(const engine::scene::Handle<T>& component, bool visible) {
+    if (T* c = component.Get()) c->GetNode().SetActive(visible);
+}
+
+void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::Color color) {
+    if (auto* i = image.Get()) i->color = color;
+}
+
+// The running game table, when there is one: its transfer mode and its back button.
+bool TableIsPayingPlayer() {
+#ifdef MAQ_MACHINE_HAS_TABLE
+    return ManagerGame::Instance && ManagerGame::Instance->isPayingPlayer;
+#else
+    return false;
+#endif
+}
+
+void EndTableTransfer() {
+#ifdef MAQ_MACHINE_HAS_TABLE
+    EndTableTransfer();
+#endif
+}
+
+void HideBackButtonOfTable() {
+#ifdef MAQ_MACHINE_HAS_TABLE
+    if (ManagerGame::Instance)
+        if (engine::scene::Node* back = ManagerGame::Instance->buttonBack.Get()) back->SetActive(false);
+#endif
+}
+
+bool IsKnownAction(MyUtil::ActionType type) {
+    return type == MyUtil::ActionType::Payment || type == MyUtil::ActionType::Deposit ||
+           type == MyUtil::ActionType::Gift;
+}
+
+}  // namespace
+
+void ScreenMachine::Describe(engine::scene::ComponentType<ScreenMachine>& t) {
+    t.Field("cardPosition", &ScreenMachine::cardPosition)
+        .Field("rectTransMachine", &ScreenMachine::rectTransMachine)
+        .Field("rectTransPaper", &ScreenMachine::rectTransPaper)
+        .Field("rectTransButtons", &ScreenMachine::rectTransButtons)
+        .Field("buttonDone", &ScreenMachine::buttonDone)
+        .Field("buttonCancel", &ScreenMachine::buttonCancel)
+        .Field("textPayOrReceive", &ScreenMachine::textPayOrReceive)
+        .Field("textValue", &ScreenMachine::textValue)
+        .Field("textMortgagePrice", &ScreenMachine::textMortgagePrice)
+        .Field("textJuros", &ScreenMachine::textJuros)
+        .Field("textMortgagePriceAmount", &ScreenMachine::textMortgagePriceAmount)
+        .Field("textJurosAmount", &ScreenMachine::textJurosAmount)
+        .Field("stepMachine1", &ScreenMachine::stepMachine1)
+        .Field("stepMachine2", &ScreenMachine::stepMachine2)
+        .Field("textHelpMessage", &ScreenMachine::textHelpMessage)
+        .Field("buttonHelp", &ScreenMachine::buttonHelp)
+        .Field("playerColorsWithoutCards", &ScreenMachine::playerColorsWithoutCards)
+        .Field("textMessageMachine2a", &ScreenMachine::textMessageMachine2a)
+        .Field("textMessageMachine2b", &ScreenMachine::textMessageMachine2b)
+        .Field("playerColorRed", &ScreenMachine::playerColorRed)
+        .Field("playerColorBlue", &ScreenMachine::playerColorBlue)
+        .Field("playerColorGreen", &ScreenMachine::playerColorGreen)
+        .Field("playerColorPurple", &ScreenMachine::playerColorPurple)
+        .Field("playerColorYellow", &ScreenMachine::playerColorYellow)
+        .Field("playerColorGrey", &ScreenMachine::playerColorGrey)
+        .Field("paperOk", &ScreenMachine::paperOk)
+        .Field("paperNoMoney", &ScreenMachine::paperNoMoney)
+        .Field("paperPayPlayer", &ScreenMachine::paperPayPlayer)
+        .Field("textPlayerName", &ScreenMachine::textPlayerName)
+        .Field("spritePlayerColor", &ScreenMachine::spritePlayerColor)
+        .Field("textBalanceOldAmount", &ScreenMachine::textBalanceOldAmount)
+        .Field("textPayOrReceivePaper", &ScreenMachine::textPayOrReceivePaper)
+        .Field("textPayOrReceivePaperAmount", &ScreenMachine::textPayOrReceivePaperAmount)
+        .Field("textBalanceNewAmount", &ScreenMachine::textBalanceNewAmount)
+        .Field("textMessage", &ScreenMachine::textMessage)
+        .Field("textNoMoney", &ScreenMachine::textNoMoney)
+        .Field("textPPBalance", &ScreenMachine::textPPBalance)
+        .Field("spritePPPlayer1Color", &ScreenMachine::spritePPPlayer1Color)
+        .Field("textPPPlayer1Name", &ScreenMachine::textPPPlayer1Name)
+        .Field("textPPPlayer1OldBalance", &ScreenMachine::textPPPlayer1OldBalance)
+        .Field("textPPPlayer1NewBalance", &ScreenMachine::textPPPlayer1NewBalance)
+        .Field("spritePPPlayer2Color", &ScreenMachine::spritePPPlayer2Color)
+        .Field("textPPPlayer2Name", &ScreenMachine::textPPPlayer2Name)
+        .Field("textPPPlayer2OldBalance", &ScreenMachine::textPPPlayer2OldBalance)
+        .Field("textPPPlayer2NewBalance", &ScreenMachine::textPPPlayer2NewBalance)
+        .Handler("OnClickPointRed", &ScreenMachine::OnClickPointRed)
+        .Handler("OnClickPointGreen", &ScreenMachine::OnClickPointGreen)
+        .Handler("OnClickPointBlue", &ScreenMachine::OnClickPointBlue)
+        .Handler("OnClickPointPurple", &ScreenMachine::OnClickPointPurple)
+        .Handler("OnClickPointYellow", &ScreenMachine::OnClickPointYellow)
+        .Handler("OnClickPointGrey", &ScreenMachine::OnClickPointGrey)
+        .Handler("OnClickDone", &ScreenMachine::OnClickDone)
+        .Handler("OnClickCancel", &ScreenMachine::OnClickCancel)
+        .Handler("OnClickMachineHelp", &ScreenMachine::OnClickMachineHelp);
+}
+
+void ScreenMachine::Configure(ActionType newActionType, PlayerRef newPlayer, std::int64_t newAmount,
+                              std::function<void(PlayerRef)> newCallbackDone, std::function<void()> newCallbackCancel,
+                              PlayerRef newPlayer2, bool startCardRead) {
+    if (!IsKnownAction(newActionType)) throw std::runtime_error(ERROR_ACTION);
+    actionType = newActionType;
+    player = std::move(newPlayer);
+    amount = newAmount;
+    callbackDone = std::move(newCallbackDone);
+    callbackCancel = std::move(newCallbackCancel);
+    player2 = std::move(newPlayer2);
+
+    const bool isPayment = actionType == ActionType::Payment;
+    const std::string operation = isPayment ? "PAGAMENTO:" : "RECEBIMENTO:";
+    const std::string amountText = (isPayment ? "-$ " : "+$ ") + MyUtil::FormatTextMoney(amount);
+    SetText(textPayOrReceive, operation);
+    SetText(textPayOrReceivePaper, operation);
+    SetText(textValue, amountText);
+    SetText(textPayOrReceivePaperAmount, amountText);
+
+    Show(textMortgagePrice, false);
+    ShowOwner(textMortgagePriceAmount, false);
+    Show(textJuros, false);
+    ShowOwner(textJurosAmount, false);
+
+    if (player) UpdatePaperData();
+
+    const std::string& help =
+        MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
+    SetText(textHelpMessage, ReplaceName(help, player ? player->name : NO_NAME));
+
+    if (MyUtil::playWithCards && startCardRead) EnableCardRead(0.0f);
+}
+
+void ScreenMachine::Start() {
+    Show(stepMachine1, true);
+    Show(stepMachine2, false);
+
+    if (CardPosition* reader = cardPosition.Get()) {
+        Handle<ScreenMachine> self(this);
+        reader->callback = [self](ColorPinType color) {
+            if (ScreenMachine* machine = self.Get()) machine->OnReadCard(color);
+        };
+    }
+
+    if (MyUtil::playWithCards) {
+        SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_1a);
+        SetText(textMessageMachine2b, MyUtil::TEXT_ERROR_MACHINE_1b);
+        Show(buttonHelp, true);
+        Show(playerColorsWithoutCards, false);
+    } else {
+        SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_2a);
+        SetText(textMessageMachine2b, MyUtil::TEXT_ERROR_MACHINE_2b);
+        Show(buttonHelp, false);
+        Show(playerColorsWithoutCards, true);
+        DisableUnusedColors();
+    }
+
+    if (Node* body = rectTransMachine.Get()) {
+        const float m = MachineScale();
+        body->scale = {m, m, m};
+        body->position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
+    }
+}
+
+float ScreenMachine::MachineScale() const {
+    if (ManagerScene::Instance) return ManagerScene::Instance->machineScale;
+    // Without the scene manager (a machine on its own), measure the screen the same way.
+    auto& screen = engine::platform::ScreenMetrics::Main();
+    return ManagerScene::Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()),
+                                 screen.Dpi())
+        .machineScale;
+}
+
+void ScreenMachine::EnableCardRead(float seconds) {
+    if (isFinished) return;
+    Handle<CardPosition> reader = cardPosition;
+    const std::uint64_t generation = armGeneration;
+    auto arm = [this, reader, generation] {
+        // The routine belongs to this component, so `this` is alive when it fires.
+        if (isFinished || generation != armGeneration) return;
+        if (CardPosition* r = reader.Get()) r->StartRead();
+    };
+    if (ManagerTime::Instance)
+        StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, std::move(arm)));
+    else
+        StartRoutine(engine::time::MakeDelay(seconds, std::move(arm)));
+}
+
+void ScreenMachine::DisableUnusedColors() {
+    for (auto* button : {&playerColorRed, &playerColorGreen, &playerColorBlue, &playerColorPurple, &playerColorYellow,
+                         &playerColorGrey})
+        Show(*button, false);
+    for (const auto& p : MyUtil::players) {
+        if (!p) continue;
+        switch (p->pinColorEnum) {
+            case ColorPinType::Red: Show(playerColorRed, true); break;
+            case ColorPinType::Green: Show(playerColorGreen, true); break;
+            case ColorPinType::Blue: Show(playerColorBlue, true); break;
+            case ColorPinType::Purple: Show(playerColorPurple, true); break;
+            case ColorPinType::Yellow: Show(playerColorYellow, true); break;
+            case ColorPinType::Grey: Show(playerColorGrey, true); break;
+            default: throw std::runtime_error(ERROR_COLOR);
+        }
+    }
+}
+
+bool ScreenMachine::IsTransferMode() const {
+    if (!TableIsPayingPlayer()) return false;
+    // A receiving machine without a payer has nobody to print as the payer: it works as an ordinary one.
+    return actionType == ActionType::Payment || player2 != nullptr;
+}
+
+void ScreenMachine::OnReadCard(ColorPinType pinColor) {
+    if (isFinished) return;
+    if (IsTransferMode())
+        OnReadCardTransfer(pinColor);
+    else
+        OnReadCardSingle(pinColor);
+}
+
+void ScreenMachine::OnReadCardTransfer(ColorPinType pinColor) {
+    player = MyUtil::GetPlayerByColorEnum(pinColor);
+    if (!player) {
+        EnableCardRead(REARM_SECONDS);
+        return;
+    }
+    if (actionType == ActionType::Payment) {
+        if (player->money < amount) {
+            SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_2d);
+            SetText(textMessageMachine2b, "");
+            ShowProblem();
+            return;
+        }
+        Play(Sound::MoneySend);
+        StopReader();
+        HideTableBackButton();
+        player->money -= amount;
+        isFinished = true;
+        ++armGeneration;
+        if (callbackDone) callbackDone(player);
+        return;
+    }
+    Play(Sound::MoneyReceive);
+    UpdatePaperData();
+    PrintPaper();
+    EndTableTransfer();
+    StopReader();
+    HideTableBackButton();
+}
+
+void ScreenMachine::OnReadCardSingle(ColorPinType pinColor) {
+    if (!player) {
+        player = MyUtil::GetPlayerByColorEnum(pinColor);
+        if (!player) {
+            ShowProblem();
+            return;
+        }
+        UpdatePaperData();
+    } else if (player->pinColorEnum != pinColor) {
+        ShowProblem();
+        return;
+    }
+    PlayInOrder({Sound::Print, actionType == ActionType::Payment ? Sound::MoneySend : Sound::MoneyReceive});
+    PrintPaper();
+    StopReader();
+    HideTableBackButton();
+}
+
+void ScreenMachine::ShowProblem() {
+    Show(stepMachine1, false);
+    Show(stepMachine2, true);
+    EnableCardRead(REARM_SECONDS);
+}
+
+void ScreenMachine::StopReader() {
+    ++armGeneration;  // an arming still waiting would reopen a reader that has what it needs
+    if (CardPosition* reader = cardPosition.Get()) reader->StopRead();
+}
+
+void ScreenMachine::HideTableBackButton() { HideBackButtonOfTable(); }
+
+void ScreenMachine::UpdatePaperData() {
+    if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
+    if (!player) return;
+    const bool isPayment = actionType == ActionType::Payment;
+    if (isPayment && player->money - amount < 0) {
+        Show(paperNoMoney, true);
+        Show(buttonCancel, true);
+        Show(paperOk, false);
+        Show(paperPayPlayer, false);
+        Show(buttonDone, false);
+        SetText(textNoMoney, ReplaceName(MyUtil::TEXT_NO_MONEY, player->name));
+        return;
+    }
+    if (isPayment || !IsTransferMode()) {
+        Show(paperOk, true);
+        Show(buttonDone, true);
+        Show(paperNoMoney, false);
+        Show(paperPayPlayer, false);
+        Show(buttonCancel, false);
+        SetText(textPlayerName, player->name);
+        Tint(spritePlayerColor, player->pinColor);
+        SetText(textBalanceOldAmount, Money(player->money));
+        SetText(textBalanceNewAmount, Money(isPayment ? player->money - amount : player->money + amount));
+        ShowOwner(textMessage, false);
+        return;
+    }
+    Show(paperPayPlayer, true);
+    Show(buttonDone, true);
+    Show(paperOk, false);
+    Show(paperNoMoney, false);
+    Show(buttonCancel, false);
+    SetText(textPPBalance, Money(amount));
+    Tint(spritePPPlayer1Color, player2->pinColor);
+    SetText(textPPPlayer1Name, player2->name);
+    SetText(textPPPlayer1OldBalance, Money(player2->money + amount));
+    SetText(textPPPlayer1NewBalance, Money(player2->money));
+    Tint(spritePPPlayer2Color, player->pinColor);
+    SetText(textPPPlayer2Name, player->name);
+    SetText(textPPPlayer2OldBalance, Money(player->money));
+    SetText(textPPPlayer2NewBalance, Money(player->money + amount));
+}
+
+float ScreenMachine::PaperTargetY(float s) { return 1080.0f / s - 821.0402f + 103.6642f / s; }
+
+void ScreenMachine::PrintPaper() {
+    hasPrinted = true;
+    auto& tweens = engine::anim::TweenService::Main();
+    Node* body = rectTransMachine.Get();
+    const float m = body ? body->scale.y : MachineScale();
+    if (body) tweens.MoveY(*this, *body, POS_MACHINE_DOWN, 1.0f);
+    if (Node* paper = rectTransPaper.Get()) {
+        tweens.MoveY(*this, *paper, PaperTargetY(m), 1.5f);
+        tweens.Scale(*this, *paper, 0.9f / m, 1.0f, {.delay = 0.8f});
+    }
+    if (Node* buttons = rectTransButtons.Get()) tweens.Scale(*this, *buttons, 1.0f, 1.0f, {.delay = 1.5f});
+}
+
+void ScreenMachine::OnClickPointRed() { OnReadCard(ColorPinType::Red); }
+void ScreenMachine::OnClickPointGreen() { OnReadCard(ColorPinType::Green); }
+void ScreenMachine::OnClickPointBlue() { OnReadCard(ColorPinType::Blue); }
+void ScreenMachine::OnClickPointPurple() { OnReadCard(ColorPinType::Purple); }
+void ScreenMachine::OnClickPointYellow() { OnReadCard(ColorPinType::Yellow); }
+void ScreenMachine::OnClickPointGrey() { OnReadCard(ColorPinType::Grey); }
+
+void ScreenMachine::OnClickDone() {
+    if (isFinished || !player) return;
+    if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
+    // A refused payment offers Cancel only.
+    if (actionType == ActionType::Payment && player->money < amount) return;
+    Play(Sound::Click1);
+    isFinished = true;
+    ++armGeneration;
+    if (actionType == ActionType::Payment)
+        player->money -= amount;
+    else
+        player->money += amount;
+    if (callbackDone) callbackDone(player);
+}
+
+void ScreenMachine::OnClickCancel() {
+    if (isFinished) return;
+    Play(Sound::Click1);
+    isFinished = true;
+    ++armGeneration;
+    if (callbackCancel) callbackCancel();
+}
+
+void ScreenMachine::OnClickMachineHelp() {
+    Play(Sound::Popup);
+    if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
+}
+
+}  // namespace game

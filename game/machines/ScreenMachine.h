@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/cardreader/CardPosition.h"
+#include "game/core/MyUtil.h"
+#include "game/core/Player.h"
+
+namespace game {
+
+// The drawn card machine through which money leaves or reaches one player. Configured with an action
+// (Payment or Deposit), an amount and two callbacks; it identifies the player by card (its reader) or by
+// a colour button, prints a receipt with the old and the new balance (or a refusal when a payment
+// exceeds the balance), and changes the balance only when the receipt's Done is pressed.
+//
+// In transfer mode (the table's isPayingPlayer) the payer's machine charges the payer as soon as he is
+// identified and calls back at once; the receiver's machine (given the payer as player2) prints a
+// receipt showing both players.
+//
+// Every way in (reader, colour buttons, Done, Cancel, delayed re-arming) is ignored once the machine
+// has finished: money moves at most once per machine, whatever arrives while its screen slides away.
+class ScreenMachine : public engine::scene::Component {
+    MAQ_COMPONENT(ScreenMachine)
+public:
+    using Node = engine::scene::Node;
+    using Text = engine::ui::Text;
+    using Image = engine::ui::Image;
+    using ActionType = MyUtil::ActionType;
+    using ColorPinType = MyUtil::ColorPinType;
+    using PlayerRef = std::shared_ptr<Player>;
+    template <class T>
+    using Handle = engine::scene::Handle<T>;
+
+    static constexpr float POS_MACHINE_DOWN = -1080.0f;
+    // The body's vertical position is machineScale × MACHINE_POS_FACTOR + MACHINE_POS_OFFSET.
+    static constexpr float MACHINE_POS_FACTOR = 185.7143f;
+    static constexpr float MACHINE_POS_OFFSET = -480.0f;
+    // Seconds before the reader accepts a new attempt after a problem.
+    static constexpr float REARM_SECONDS = 1.0f;
+
+    // State
+    ActionType actionType = ActionType::Payment;
+    PlayerRef player;
+    PlayerRef player2;
+    std::int64_t amount = 0;
+    std::function<void(PlayerRef)> callbackDone;
+    std::function<void()> callbackCancel;
+
+    // Template parts
+    Handle<CardPosition> cardPosition;
+    Handle<Node> rectTransMachine;
+    Handle<Node> rectTransPaper;
+    Handle<Node> rectTransButtons;
+    Handle<Node> buttonDone;
+    Handle<Node> buttonCancel;
+    Handle<Text> textPayOrReceive;
+    Handle<Text> textValue;
+    Handle<Node> textMortgagePrice;
+    Handle<Node> textJuros;
+    Handle<Text> textMortgagePriceAmount;
+    Handle<Text> textJurosAmount;
+    Handle<Node> stepMachine1;
+    Handle<Node> stepMachine2;
+    Handle<Text> textHelpMessage;
+    Handle<Node> buttonHelp;
+    Handle<Node> playerColorsWithoutCards;
+    Handle<Text> textMessageMachine2a;
+    Handle<Text> textMessageMachine2b;
+    Handle<Node> playerColorRed;
+    Handle<Node> playerColorBlue;
+    Handle<Node> playerColorGreen;
+    Handle<Node> playerColorPurple;
+    Handle<Node> playerColorYellow;
+    Handle<Node> playerColorGrey;
+    Handle<Node> paperOk;
+    Handle<Node> paperNoMoney;
+    Handle<Node> paperPayPlayer;
+    Handle<Text> textPlayerName;
+    Handle<Image> spritePlayerColor;
+    Handle<Text> textBalanceOldAmount;
+    Handle<Text> textPayOrReceivePaper;
+    Handle<Text> textPayOrReceivePaperAmount;
+    Handle<Text> textBalanceNewAmount;
+    Handle<Text> textMessage;
+    Handle<Text> textNoMoney;
+    Handle<Text> textPPBalance;
+    Handle<Image> spritePPPlayer1Color;
+    Handle<Text> textPPPlayer1Name;
+    Handle<Text> textPPPlayer1OldBalance;
+    Handle<Text> textPPPlayer1NewBalance;
+    Handle<Image> spritePPPlayer2Color;
+    Handle<Text> textPPPlayer2Name;
+    Handle<Text> textPPPlayer2OldBalance;
+    Handle<Text> textPPPlayer2NewBalance;
+
+    static void Describe(engine::scene::ComponentType<ScreenMachine>& type);
+
+    // Called right after creation, before the first frame. `player` may be empty (the machine identifies
+    // him); with `startCardRead` false the reader waits for EnableCardRead. Colour mode never arms it here.
+    void Configure(ActionType newActionType, PlayerRef newPlayer, std::int64_t newAmount,
+                   std::function<void(PlayerRef)> newCallbackDone, std::function<void()> newCallbackCancel,
+                   PlayerRef newPlayer2, bool startCardRead);
+    // Arms the reader after `seconds` of game time (a wait of 0 lasts one frame).
+    void EnableCardRead(float seconds);
+    // Shows exactly the colour buttons of the roster's players.
+    void DisableUnusedColors();
+    // A colour presented by the reader or by a colour button.
+    void OnReadCard(ColorPinType pinColor);
+
+    void OnClickPointRed();
+    void OnClickPointGreen();
+    void OnClickPointBlue();
+    void OnClickPointPurple();
+    void OnClickPointYellow();
+    void OnClickPointGrey();
+    void OnClickDone();
+    void OnClickCancel();
+    void OnClickMachineHelp();
+
+    // The first frame: step 1, reader callback, mode texts and buttons, body scaled and placed.
+    void Start() override;
+
+    // The paper's final anchored vertical position for a body of vertical scale s.
+    static float PaperTargetY(float s);
+    // Done or Cancel ran, or a transfer's payer was charged: nothing more is accepted.
+    bool IsFinished() const { return isFinished; }
+    // A receipt (or refusal) has been printed at least once.
+    bool HasPrinted() const { return hasPrinted; }
+
+private:
+    // Prepares the receipt for the current player (ordinary, refusal or transfer).
+    void UpdatePaperData();
+    // The four moves of the receipt animation, started together.
+    void PrintPaper();
+    // Step 2 with its current texts, and a new attempt accepted after REARM_SECONDS.
+    void ShowProblem();
+    void StopReader();
+    void HideTableBackButton();
+    // Transfer mode applies to a payer's machine, and to a receiver's machine that knows its payer.
+    bool IsTransferMode() const;
+    void OnReadCardTransfer(ColorPinType pinColor);
+    void OnReadCardSingle(ColorPinType pinColor);
+    float MachineScale() const;
+
+    bool isFinished = false;
+    bool hasPrinted = false;
+    // Bumped whenever a pending arming must no longer take effect (printed, finished).
+    std::uint64_t armGeneration = 0;
+};
+
+}  // namespace game
