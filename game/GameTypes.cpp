@@ -3,6 +3,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/UiTypes.h"
 #include "game/cardreader/CardReaderTypes.h"
+#include "game/machines/MachineTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/setup/ManagerScene.h"
 #include "game/services/ServicesAudioTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
+    RegisterMachineTypes();
     RegisterServicesAudioTypes();
     RegisterServicesTypes();
     RegisterStorageTypes();
