@@ -20,16 +20,13 @@ void ScreenMetrics::SetPixelSize(int width, int height) {
 
 float ScreenMetrics::Dpi() {
     if (dpiOverride) return *dpiOverride;
-    if (!queried) {
-        queriedDpi = QueryDisplayDpi();
-        queried = true;
-    }
+    if (!queriedDpi) queriedDpi = QueryDisplayDpi();  // kept once known; asked again until then
     return queriedDpi.value_or(0.0f);
 }
 
 void ScreenMetrics::ClearDpi() {
     dpiOverride.reset();
-    queried = false;
+    queriedDpi.reset();
 }
 
 std::optional<float> ScreenMetrics::QueryDisplayDpi() {

@@ -15,7 +15,8 @@ public:
     int PixelHeight() const { return pixelHeight; }
     void SetPixelSize(int width, int height);
 
-    // The override when set, else the platform's answer (queried once), else 0 when it has none.
+    // The override when set, else the platform's answer (kept once it has one), else 0 when it has none
+    // (headless, or before the video subsystem is up).
     float Dpi();
     void SetDpi(float dpi) { dpiOverride = dpi; }
     void ClearDpi();
@@ -32,7 +33,6 @@ private:
     int pixelHeight = 1280;
     std::optional<float> dpiOverride;
     std::optional<float> queriedDpi;
-    bool queried = false;
 };
 
 }  // namespace engine::platform
