@@ -4,6 +4,7 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/cardreader/bench/ConfigTest.h"
 #include "game/cardreader/bench/ConfigTest1.h"
+#include "game/cardreader/bench/TestAnchor.h"
 #include "game/cardreader/bench/TestDot.h"
 #include "game/cardreader/bench/TestSize.h"
 
@@ -17,6 +18,7 @@ void RegisterCardReaderTypes() {
     registry.Register<ConfigTest1>("ConfigTest1");
     registry.Register<TestDot>("TestDot");
     registry.Register<TestSize>("TestSize");
+    registry.Register<TestAnchor>("TestAnchor");
 }
 
 }  // namespace game

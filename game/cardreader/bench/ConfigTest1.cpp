@@ -4,10 +4,10 @@
 
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/scene/Transform2D.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/cardreader/NumberText.h"
 #include "game/cardreader/bench/TestDot.h"
-#include "game/cardreader/bench/WorldPlacement.h"
 
 namespace game {
 
@@ -123,8 +123,8 @@ void ConfigTest1::PlaceMarkers(const std::vector<Touch>& touches) {
             if (auto* dot = marker->GetComponent<TestDot>()) dot->Configure(touch.fingerId);
             dots[touch.fingerId] = marker;
         }
-        WorldPlacement::SetWorldXY(*marker, world.x, world.y);
         marker->position.z = world.z;
+        engine::scene::SetWorldPosition(*marker, world);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
@@ -16,6 +18,7 @@
 #include "game/cardreader/CardReaderTypes.h"
 #include "game/cardreader/bench/ConfigTest.h"
 #include "game/cardreader/bench/ConfigTest1.h"
+#include "game/cardreader/bench/TestAnchor.h"
 #include "game/cardreader/bench/TestDot.h"
 #include "game/cardreader/bench/TestSize.h"
 #include "game/core/MyUtil.h"
@@ -321,6 +324,52 @@ TEST(BenchTest, DensitySwitchAlternatesBetweenThePlatformAndTheFixedDensity) {
                   0u);
     }
     EXPECT_NE(log.GetText().find("\nRatio: 0.6666667"), std::string::npos);
+}
+
+TEST(BenchTest, AnchorsLandOnTheNinePointsOfA1080By1920Screen) {
+    using Type = game::Anchor::AnchorType;
+    const std::pair<Type, Vector2> cases[] = {
+        {Type::TopLeft, {-3.6f, 6.4f}},     {Type::TopCenter, {0, 6.4f}},     {Type::TopRight, {3.6f, 6.4f}},
+        {Type::Left, {-3.6f, 0}},           {Type::Center, {0, 0}},           {Type::Right, {3.6f, 0}},
+        {Type::BottomLeft, {-3.6f, -6.4f}}, {Type::BottomCenter, {0, -6.4f}}, {Type::BottomRight, {3.6f, -6.4f}},
+    };
+    for (auto [type, world] : cases) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BenchRig rig;
+        engine::platform::Device::Main().Reset();
+        // Inside a shifted, scaled parent: the world point is reached all the same, z is kept.
+        auto holder = std::make_unique<Node>("Holder");
+        holder->position = {40, 70, 0};
+        holder->scale = {0.8f, 0.8f, 1};
+        auto& node = holder->CreateChild("Pin");
+        node.position.z = 2.0f;
+        node.AddComponent<game::TestAnchor>().anchorType = type;
+        rig.tree.AddToScene(std::move(holder));
+        auto& anchor = *node.GetComponent<game::TestAnchor>();
+        EXPECT_FLOAT_EQ(anchor.vistaWidth, 3.6f);
+        EXPECT_FLOAT_EQ(anchor.vistaHeight, 6.4f);
+        auto at = engine::scene::WorldPosition(node);
+        EXPECT_NEAR(at.x, world.x, 1e-4);
+        EXPECT_NEAR(at.y, world.y, 1e-4);
+        EXPECT_EQ(node.position.z, 2.0f);
+        EXPECT_TRUE(engine::platform::Device::Main().KeepScreenOn());
+    }
+}
+
+TEST(BenchTest, AnAnchorTypeOutsideTheNineIsAnError) {
+    BenchRig rig;
+    auto node = std::make_unique<Node>("Pin");
+    node->position = {12, 34, 0};
+    node->AddComponent<game::TestAnchor>().anchorType = game::Anchor::AnchorType::TOTAL;
+    try {
+        rig.tree.AddToScene(std::move(node));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "!!! ERRO !!! Anchor - Tipo de âncora inexistente");
+    }
+    Node* pin = rig.tree.SceneRoot().Find("Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->position, (engine::scene::Vector3{12, 34, 0}));
 }
 
 }  // namespace

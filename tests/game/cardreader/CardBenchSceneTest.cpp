@@ -7,6 +7,7 @@
 #include "engine/layout/SceneLoader.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/scene/Transform2D.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -80,6 +81,16 @@ TEST_F(CardBenchSceneTest, ShowsTheRealSizeRectanglesAndReadsTwoTouches) {
     EXPECT_EQ(markers[1]->textMesh->GetText(), "1");
     EXPECT_NE(Find("CardBench/PanelTouches/Text").GetComponent<engine::ui::Text>()->GetText().find("x: 300"),
               std::string::npos);
+}
+
+TEST_F(CardBenchSceneTest, AnchorMarksSitOnTheScreenEdges) {
+    const std::pair<const char*, engine::scene::Vector2> cases[] = {
+        {"TopLeft", {-3.6f, 6.4f}}, {"Center", {0, 0}}, {"BottomRight", {3.6f, -6.4f}}};
+    for (auto [name, world] : cases) {
+        auto at = engine::scene::WorldPosition(Find(std::string("CardBench/Anchors/") + name));
+        EXPECT_NEAR(at.x, world.x, 1e-4) << name;
+        EXPECT_NEAR(at.y, world.y, 1e-4) << name;
+    }
 }
 
 TEST_F(CardBenchSceneTest, ButtonsClearTheMarkersAndSwitchTheDensity) {
