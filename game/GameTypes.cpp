@@ -5,6 +5,7 @@
 #include "game/cardreader/CardReaderTypes.h"
 #include "game/machines/MachineTypes.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupTypes.h"
 #include "game/setup/ManagerScene.h"
 #include "game/services/ServicesAudioTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
     RegisterMachineTypes();
+    RegisterPopupTypes();
     RegisterServicesAudioTypes();
     RegisterServicesTypes();
     RegisterStorageTypes();

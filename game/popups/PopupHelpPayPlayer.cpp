@@ -1,0 +1,29 @@
+#include "game/popups/PopupHelpPayPlayer.h"
+
+#include <utility>
+
+#include "game/services/ManagerAudio.h"
+
+namespace game {
+
+void PopupHelpPayPlayer::Describe(engine::scene::ComponentType<PopupHelpPayPlayer>& type) {
+    type.Field("textTitle", &PopupHelpPayPlayer::textTitle)
+        .Field("textMessage", &PopupHelpPayPlayer::textMessage)
+        .Handler("OnClickClose", &PopupHelpPayPlayer::OnClickClose);
+}
+
+void PopupHelpPayPlayer::Configure(const std::string& title, const std::string& message,
+                                   std::function<void()> callback) {
+    if (auto* text = textTitle.Get()) text->SetText(title);
+    if (auto* text = textMessage.Get(); text && !message.empty()) text->SetText(message);
+    functionClickClose = std::move(callback);
+}
+
+void PopupHelpPayPlayer::OnClickClose() {
+    if (GetNode().IsDestroying()) return;
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click2);
+    if (auto call = functionClickClose) call();
+    GetNode().Destroy();
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// One step of the help for a payment between players ("PASSO NÚMERO 1"): a title, a message and a
+// close button whose callback lets the waiting machine start reading.
+class PopupHelpPayPlayer : public engine::scene::Component {
+    MAQ_COMPONENT(PopupHelpPayPlayer)
+public:
+    engine::scene::Handle<engine::ui::Text> textTitle;
+    engine::scene::Handle<engine::ui::Text> textMessage;
+    std::function<void()> functionClickClose;
+
+    static void Describe(engine::scene::ComponentType<PopupHelpPayPlayer>& type);
+
+    // Sets the title, and the message unless it is empty (then the template's message stays).
+    void Configure(const std::string& title, const std::string& message, std::function<void()> callback);
+
+    // Sound Click2, the callback if there is one, then the popup closes.
+    void OnClickClose();
+};
+
+}  // namespace game

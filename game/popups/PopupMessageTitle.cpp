@@ -1,0 +1,45 @@
+#include "game/popups/PopupMessageTitle.h"
+
+#include <utility>
+
+#include "game/services/ManagerAudio.h"
+
+namespace game {
+
+namespace {
+
+void Play(ManagerAudio::SoundEffectTypes sound) {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
+}
+
+}  // namespace
+
+void PopupMessageTitle::Describe(engine::scene::ComponentType<PopupMessageTitle>& type) {
+    type.Field("textTitle", &PopupMessageTitle::textTitle)
+        .Field("textDescription", &PopupMessageTitle::textDescription)
+        .Handler("OnClickYes", &PopupMessageTitle::OnClickYes)
+        .Handler("OnClickNo", &PopupMessageTitle::OnClickNo);
+}
+
+void PopupMessageTitle::ConfigurePopup(const std::string& title, const std::string& message,
+                                       std::function<void()> funcYes, std::function<void()> funcNo) {
+    if (auto* text = textTitle.Get()) text->SetText(title);
+    if (auto* text = textDescription.Get()) text->SetText(message);
+    functionButtonYes = std::move(funcYes);
+    functionButtonNo = std::move(funcNo);
+}
+
+void PopupMessageTitle::OnClickYes() {
+    if (GetNode().IsDestroying()) return;
+    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    // A copy: the callback may configure this popup again.
+    if (auto call = functionButtonYes) call();
+}
+
+void PopupMessageTitle::OnClickNo() {
+    if (GetNode().IsDestroying()) return;
+    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    if (auto call = functionButtonNo) call();
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/popups/PopupTypes.h"
+
+#include "engine/scene/TypeInfo.h"
+#include "game/popups/PopupCardWarning.h"
+#include "game/popups/PopupConfirmBonus.h"
+#include "game/popups/PopupCredits.h"
+#include "game/popups/PopupHelp.h"
+#include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/PopupMessageTitle.h"
+#include "game/popups/PopupMessageTitleOk.h"
+#include "game/popups/PopupNewMod.h"
+
+namespace game {
+
+void RegisterPopupTypes() {
+    auto& registry = engine::scene::TypeRegistry::Main();
+    registry.Register<PopupMessageTitle>("PopupMessageTitle");
+    registry.Register<PopupMessageTitleOk>("PopupMessageTitleOk");
+    registry.Register<PopupHelp>("PopupHelp");
+    registry.Register<PopupHelpPayPlayer>("PopupHelpPayPlayer");
+    registry.Register<PopupConfirmBonus>("PopupConfirmBonus");
+    registry.Register<PopupCardWarning>("PopupCardWarning");
+    registry.Register<PopupCredits>("PopupCredits");
+    registry.Register<PopupNewMod>("PopupNewMod");
+}
+
+}  // namespace game
