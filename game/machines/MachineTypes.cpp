@@ -1,6 +1,7 @@
 #include "game/machines/MachineTypes.h"
 
 #include "engine/scene/TypeInfo.h"
+#include "game/machines/MachineGallery.h"
 #include "game/machines/ScreenMachine.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterOnce(engine::scene::TypeRegistry& registry, const char* name) {
 void RegisterMachineTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
+    RegisterOnce<MachineGallery>(registry, "MachineGallery");
 }
 
 }  // namespace game
