@@ -8,6 +8,7 @@
 #include "game/services/ButtonSpriteColor.h"
 #include "game/services/ButtonSpriteScale.h"
 #include "game/services/ButtonSpriteSwitch.h"
+#include "game/services/ManagerInput.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/services/Scroll.h"
 #include "game/services/ScrollableAreaSnap.h"
@@ -26,6 +27,7 @@ void RegisterServicesTypes() {
     registry.Register<ButtonSpriteColor>("ButtonSpriteColor");
     registry.Register<ButtonSpriteScale>("ButtonSpriteScale");
     registry.Register<ButtonSpriteSwitch>("ButtonSpriteSwitch");
+    registry.Register<ManagerInput>("ManagerInput");
     registry.Register<ScreenInputValue>("ScreenInputValue");
     registry.Register<SliderGeneric>("SliderGeneric");
     registry.Register<Scroll>("Scroll");

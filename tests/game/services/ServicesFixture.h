@@ -61,7 +61,7 @@ protected:
         event.position = engine::input::Input::Main().LayoutToPixels(layout);
         engine::input::Input::Main().Push(event);
     }
-    void Key(engine::input::InputEvent::Type type, engine::input::Key key) {
+    void KeyEvent(engine::input::InputEvent::Type type, engine::input::Key key) {
         engine::input::InputEvent event;
         event.type = type;
         event.key = key;
