@@ -8,6 +8,7 @@
 #include "game/services/ButtonSpriteColor.h"
 #include "game/services/ButtonSpriteScale.h"
 #include "game/services/ButtonSpriteSwitch.h"
+#include "game/services/KeypadGallery.h"
 #include "game/services/ManagerInput.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/services/Scroll.h"
@@ -27,6 +28,7 @@ void RegisterServicesTypes() {
     registry.Register<ButtonSpriteColor>("ButtonSpriteColor");
     registry.Register<ButtonSpriteScale>("ButtonSpriteScale");
     registry.Register<ButtonSpriteSwitch>("ButtonSpriteSwitch");
+    registry.Register<KeypadGallery>("KeypadGallery");
     registry.Register<ManagerInput>("ManagerInput");
     registry.Register<ScreenInputValue>("ScreenInputValue");
     registry.Register<SliderGeneric>("SliderGeneric");
