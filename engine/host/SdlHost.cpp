@@ -112,8 +112,8 @@ void SdlHost::Handle(const SDL_Event& event) {
             mouseDown = true;
             twoTouches = (SDL_GetModState() & KMOD_SHIFT) != 0;
             if (twoTouches) {
-                scene::Vector2 p{static_cast<float>(event.button.x), static_cast<float>(screen.height - event.button.y)};
-                input.Push({Type::FingerDown, PRESS_FINGER, p});
+                pressPoint = {static_cast<float>(event.button.x), static_cast<float>(screen.height - event.button.y)};
+                input.Push({Type::FingerDown, PRESS_FINGER, pressPoint});
             }
             PushPointer(Type::FingerDown, event.button.x, event.button.y);
             break;
@@ -125,7 +125,7 @@ void SdlHost::Handle(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
             mouseDown = false;
             PushPointer(Type::FingerUp, event.button.x, event.button.y);
-            if (twoTouches) input.Push({Type::FingerUp, PRESS_FINGER, {}});
+            if (twoTouches) input.Push({Type::FingerUp, PRESS_FINGER, pressPoint});
             twoTouches = false;
             break;
         case SDL_FINGERDOWN:

@@ -42,6 +42,7 @@ private:
     bool running = true;
     bool mouseDown = false;
     bool twoTouches = false;
+    scene::Vector2 pressPoint;  // where the Shift press laid its second touch
 };
 
 }  // namespace engine::host
