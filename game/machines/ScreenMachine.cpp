@@ -10,10 +10,7 @@
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerTime.h"
 #include "game/setup/ManagerScene.h"
-#if __has_include("game/table/ManagerGame.h")
 #include "game/table/ManagerGame.h"
-#define MAQ_MACHINE_HAS_TABLE 1
-#endif
 
 namespace game {
 
@@ -58,28 +55,6 @@ void ShowOwner(const engine::scene::Handle<T>& component, bool visible) {
 
 void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::Color color) {
     if (auto* i = image.Get()) i->color = color;
-}
-
-// The running game table, when there is one: its transfer mode and its back button.
-bool TableIsPayingPlayer() {
-#ifdef MAQ_MACHINE_HAS_TABLE
-    return ManagerGame::Instance && ManagerGame::Instance->isPayingPlayer;
-#else
-    return false;
-#endif
-}
-
-void EndTableTransfer() {
-#ifdef MAQ_MACHINE_HAS_TABLE
-    EndTableTransfer();
-#endif
-}
-
-void HideBackButtonOfTable() {
-#ifdef MAQ_MACHINE_HAS_TABLE
-    if (ManagerGame::Instance)
-        if (engine::scene::Node* back = ManagerGame::Instance->buttonBack.Get()) back->SetActive(false);
-#endif
 }
 
 bool IsKnownAction(MyUtil::ActionType type) {
@@ -253,7 +228,8 @@ void ScreenMachine::DisableUnusedColors() {
 }
 
 bool ScreenMachine::IsTransferMode() const {
-    if (!TableIsPayingPlayer()) return false;
+    ManagerGame* table = ManagerGame::Instance;
+    if (!table || !table->isPayingPlayer) return false;
     // A receiving machine without a payer has nobody to print as the payer: it works as an ordinary one.
     return actionType == ActionType::Payment || player2 != nullptr;
 }
@@ -291,7 +267,7 @@ void ScreenMachine::OnReadCardTransfer(ColorPinType pinColor) {
     Play(Sound::MoneyReceive);
     UpdatePaperData();
     PrintPaper();
-    EndTableTransfer();
+    if (ManagerGame::Instance) ManagerGame::Instance->isPayingPlayer = false;
     StopReader();
     HideTableBackButton();
 }
@@ -325,7 +301,10 @@ void ScreenMachine::StopReader() {
     if (CardPosition* reader = cardPosition.Get()) reader->StopRead();
 }
 
-void ScreenMachine::HideTableBackButton() { HideBackButtonOfTable(); }
+void ScreenMachine::HideTableBackButton() {
+    if (ManagerGame* table = ManagerGame::Instance)
+        if (Node* back = table->buttonBack.Get()) back->SetActive(false);
+}
 
 void ScreenMachine::UpdatePaperData() {
     if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
@@ -382,6 +361,10 @@ void ScreenMachine::PrintPaper() {
         tweens.Scale(*this, *paper, 0.9f / m, 1.0f, {.delay = 0.8f});
     }
     if (Node* buttons = rectTransButtons.Get()) tweens.Scale(*this, *buttons, 1.0f, 1.0f, {.delay = 1.5f});
+    // The waiting messages above the body fade as it leaves: on a tall screen the body's way down does
+    // not take them out of sight.
+    for (const Handle<Node>* waiting : {&stepMachine1, &stepMachine2, &buttonHelp})
+        if (Node* node = waiting->Get()) tweens.Alpha(*this, *node, 0.0f, FADE_SECONDS);
 }
 
 void ScreenMachine::OnClickPointRed() { OnReadCard(ColorPinType::Red); }

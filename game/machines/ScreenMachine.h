@@ -46,6 +46,8 @@ public:
     static constexpr float MACHINE_POS_OFFSET = -480.0f;
     // Seconds before the reader accepts a new attempt after a problem.
     static constexpr float REARM_SECONDS = 1.0f;
+    // Seconds in which the waiting messages fade when the receipt prints.
+    static constexpr float FADE_SECONDS = 0.4f;
 
     // State
     ActionType actionType = ActionType::Payment;
@@ -139,7 +141,7 @@ public:
 private:
     // Prepares the receipt for the current player (ordinary, refusal or transfer).
     void UpdatePaperData();
-    // The four moves of the receipt animation, started together.
+    // The four moves of the receipt animation, started together, and the waiting messages faded.
     void PrintPaper();
     // Step 2 with its current texts, and a new attempt accepted after REARM_SECONDS.
     void ShowProblem();
