@@ -2,13 +2,18 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "game/popups/PopupCardWarning.h"
+#include "game/popups/PopupChangeInitialValue.h"
 #include "game/popups/PopupConfirmBonus.h"
 #include "game/popups/PopupCredits.h"
+#include "game/popups/PopupGameOver.h"
 #include "game/popups/PopupHelp.h"
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/popups/PopupNewMod.h"
+#include "game/popups/PopupPlayerBalances.h"
+#include "game/popups/PopupSavedGameFound.h"
+#include "game/popups/PopupSettings.h"
 
 namespace game {
 
@@ -22,6 +27,11 @@ void RegisterPopupTypes() {
     registry.Register<PopupCardWarning>("PopupCardWarning");
     registry.Register<PopupCredits>("PopupCredits");
     registry.Register<PopupNewMod>("PopupNewMod");
+    registry.Register<PopupSettings>("PopupSettings");
+    registry.Register<PopupGameOver>("PopupGameOver");
+    registry.Register<PopupPlayerBalances>("PopupPlayerBalances");
+    registry.Register<PopupSavedGameFound>("PopupSavedGameFound");
+    registry.Register<PopupChangeInitialValue>("PopupChangeInitialValue");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "game/GameTypes.h"
 #include "game/popups/ManagerPopup.h"
 
 using namespace engine::scene;
@@ -13,7 +14,7 @@ class ManagerPopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::time::Clock::Main().Reset();
-        if (!TypeRegistry::Main().Find("ManagerPopup")) TypeRegistry::Main().Register<ManagerPopup>("ManagerPopup");
+        game::RegisterGameTypes();
         SceneTree::SetCurrent(&tree);
         tree.SetSceneLoader([](SceneTree& t, const std::string&) { t.SceneRoot().CreateChild("CanvasPopup"); });
         tree.LoadSceneNow("One");

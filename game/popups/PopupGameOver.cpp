@@ -1,0 +1,43 @@
+#include "game/popups/PopupGameOver.h"
+
+#include "game/core/Ledger.h"
+#include "game/core/MyUtil.h"
+#include "game/core/Player.h"
+#include "game/services/ManagerAudio.h"
+#include "game/setup/ManagerScene.h"
+
+namespace game {
+
+void PopupGameOver::Describe(engine::scene::ComponentType<PopupGameOver>& type) {
+    type.Field("textTitle", &PopupGameOver::textTitle)
+        .Field("iconPlayerWinnerColor", &PopupGameOver::iconPlayerWinnerColor)
+        .Field("textPlayerWinnerBalance", &PopupGameOver::textPlayerWinnerBalance)
+        .Field("playerColors", &PopupGameOver::playerColors)
+        .Field("playerNames", &PopupGameOver::playerNames)
+        .Field("playerBalances", &PopupGameOver::playerBalances)
+        .Field("playerRows", &PopupGameOver::playerRows)
+        .Handler("OnClickBackStart", &PopupGameOver::OnClickBackStart);
+}
+
+void PopupGameOver::Start() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    Configure();
+}
+
+void PopupGameOver::Configure() {
+    PopupPlayerBalances::RankPlayers();
+    if (!MyUtil::players.empty() && MyUtil::players.front()) {
+        const Player& winner = *MyUtil::players.front();
+        if (auto* title = textTitle.Get()) title->SetText(winner.name);
+        if (auto* balance = textPlayerWinnerBalance.Get()) balance->SetText(Ledger::BalanceText(winner));
+        if (auto* icon = iconPlayerWinnerColor.Get()) icon->color = winner.pinColor;
+    }
+    PopupPlayerBalances::ShowRanking(playerColors, playerNames, playerBalances, playerRows);
+}
+
+void PopupGameOver::OnClickBackStart() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::MainMenu);
+}
+
+}  // namespace game

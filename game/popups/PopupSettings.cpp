@@ -1,0 +1,198 @@
+#include "game/popups/PopupSettings.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "game/core/Ledger.h"
+#include "game/core/MyUtil.h"
+#include "game/core/Player.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupMessageTitle.h"
+#include "game/popups/SaveFailureNotice.h"
+#include "game/services/ManagerAudio.h"
+#include "game/setup/ManagerScene.h"
+#include "game/storage/ManagerStorage.h"
+
+namespace game {
+
+namespace {
+
+using engine::scene::Handle;
+using engine::scene::Node;
+using SceneType = ManagerScene::SceneType;
+
+void Play(ManagerAudio::SoundEffectTypes sound) {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
+}
+
+SceneType CurrentScene() { return ManagerScene::Instance ? ManagerScene::Instance->actualScene : SceneType::TOTAL; }
+
+void GoTo(SceneType scene) {
+    if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(scene);
+}
+
+// Opens a yes/no confirmation; yes runs `onYes` and closes it, no only closes it.
+void Confirm(const std::string& title, const std::string& message, std::function<void()> onYes) {
+    if (!ManagerPopup::Instance) return;
+    Node* node = ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupMessageTitle);
+    auto* popup = node ? node->GetComponent<PopupMessageTitle>() : nullptr;
+    if (!popup) return;
+    Handle<Node> shown(node);
+    auto close = [shown] {
+        if (auto* n = shown.Get()) n->Destroy();
+    };
+    popup->ConfigurePopup(
+        title, message,
+        [onYes, close] {
+            onYes();
+            close();
+        },
+        close);
+}
+
+void Open(const engine::scene::TemplateRef& popupTemplate) {
+    if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(popupTemplate);
+}
+
+}  // namespace
+
+void PopupSettings::Describe(engine::scene::ComponentType<PopupSettings>& type) {
+    type.Field("buttonSoundOnUp", &PopupSettings::buttonSoundOnUp)
+        .Field("buttonSoundOnDown", &PopupSettings::buttonSoundOnDown)
+        .Field("buttonSoundOffUp", &PopupSettings::buttonSoundOffUp)
+        .Field("buttonSoundOffDown", &PopupSettings::buttonSoundOffDown)
+        .Field("buttonRestartGame", &PopupSettings::buttonRestartGame)
+        .Field("spriteRestartGame", &PopupSettings::spriteRestartGame)
+        .Field("textRestartGame", &PopupSettings::textRestartGame)
+        .Field("buttonFinishGame", &PopupSettings::buttonFinishGame)
+        .Field("spriteFinishGame", &PopupSettings::spriteFinishGame)
+        .Field("textFinishGame", &PopupSettings::textFinishGame)
+        .Handler("OnClickClose", &PopupSettings::OnClickClose)
+        .Handler("OnClickSoundOn", &PopupSettings::OnClickSoundOn)
+        .Handler("OnClickSoundOff", &PopupSettings::OnClickSoundOff)
+        .Handler("OnClickRestartGame", &PopupSettings::OnClickRestartGame)
+        .Handler("OnClickFinishGame", &PopupSettings::OnClickFinishGame)
+        .Handler("OnClickChangeInitialValue", &PopupSettings::OnClickChangeInitialValue)
+        .Handler("OnClickCredits", &PopupSettings::OnClickCredits);
+}
+
+void PopupSettings::Start() {
+    ShowSound(!(ManagerAudio::Instance && ManagerAudio::Instance->GetMute()));
+    SceneType scene = CurrentScene();
+    const char* name = ManagerScene::SceneName(scene);
+    engine::platform::Log::Write(name ? name : "TOTAL");
+    if (!name) throw std::runtime_error("!!! ERRO !!! PopupSettings - Tipo de cena inexistente");
+    switch (scene) {
+        case SceneType::Intro:
+        case SceneType::MainMenu:
+            EnableButtonRestartGame(false);
+            EnableButtonFinishGame(false);
+            break;
+        case SceneType::ChooseCardMode:
+        case SceneType::ChooseGameMode:
+        case SceneType::RegisterPlayers:
+        case SceneType::ChangeValue:
+            EnableButtonRestartGame(false);
+            EnableButtonFinishGame(true);
+            break;
+        case SceneType::Game:
+            EnableButtonRestartGame(true);
+            EnableButtonFinishGame(true);
+            break;
+        case SceneType::TOTAL: break;
+    }
+}
+
+void PopupSettings::OnClickClose() {
+    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    GetNode().Destroy();
+}
+
+void PopupSettings::OnClickSoundOn() {
+    // The click sounds before unmuting, so it is silent when the sound was off.
+    Play(ManagerAudio::SoundEffectTypes::Click1);
+    if (ManagerAudio::Instance) ManagerAudio::Instance->SetMute(false);
+    ShowSound(true);
+}
+
+void PopupSettings::OnClickSoundOff() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->SetMute(true);
+    ShowSound(false);
+}
+
+void PopupSettings::OnClickRestartGame() {
+    Play(ManagerAudio::SoundEffectTypes::Popup);
+    Confirm(MyUtil::TEXT_RESTART_GAME_TITLE, MyUtil::TEXT_RESTART_GAME, &PopupSettings::RestartMatch);
+}
+
+void PopupSettings::OnClickFinishGame() {
+    Play(ManagerAudio::SoundEffectTypes::Popup);
+    Confirm(MyUtil::TEXT_FINISH_GAME_TITLE, MyUtil::TEXT_FINISH_GAME, &PopupSettings::FinishMatch);
+}
+
+void PopupSettings::OnClickChangeInitialValue() {
+    Play(ManagerAudio::SoundEffectTypes::Popup);
+    if (ManagerPopup::Instance) Open(ManagerPopup::Instance->templatePopupHelpBiggerFixed);
+}
+
+void PopupSettings::OnClickCredits() {
+    Play(ManagerAudio::SoundEffectTypes::Popup);
+    if (ManagerPopup::Instance) Open(ManagerPopup::Instance->templatePopupCredits);
+}
+
+void PopupSettings::RestartMatch() {
+    ManagerStorage* storage = ManagerStorage::Instance;
+    std::int64_t initialMoney = storage ? storage->GetInitialMoney() : ManagerStorage::DEFAULT_INITIAL_MONEY;
+    if (CurrentScene() == SceneType::Game) {
+        for (const auto& player : MyUtil::players)
+            if (player) player->money = initialMoney;
+        MyUtil::players = std::vector<std::shared_ptr<Player>>(MyUtil::players);
+    }
+    Ledger::Open(initialMoney);
+    engine::serial::Status saved =
+        storage ? storage->SaveGame()
+                : engine::serial::Status::Failure("Não foi possível salvar a partida. (no storage service)");
+    SaveFailureNotice::After(saved, [] { GoTo(SceneType::Game); });
+}
+
+void PopupSettings::FinishMatch() {
+    if (ManagerStorage::Instance) {
+        // A file that cannot be erased is offered for resumption at the next Play, where it can be refused.
+        if (auto erased = ManagerStorage::Instance->EraseGameData(); !erased)
+            engine::platform::Log::Write(erased.Error());
+    }
+    GoTo(SceneType::MainMenu);
+}
+
+void PopupSettings::EnableButtonRestartGame(bool enabled) {
+    EnableButton(buttonRestartGame.Get(), spriteRestartGame.Get(), textRestartGame.Get(), enabled);
+}
+
+void PopupSettings::EnableButtonFinishGame(bool enabled) {
+    EnableButton(buttonFinishGame.Get(), spriteFinishGame.Get(), textFinishGame.Get(), enabled);
+}
+
+void PopupSettings::EnableButton(engine::ui::Button* button, engine::ui::Image* sprite, engine::ui::Text* text,
+                                 bool enabled) {
+    float alpha = enabled ? ALPHA_ENABLED : ALPHA_DISABLED;
+    if (button) button->SetInteractable(enabled);
+    if (sprite) {
+        // The picture and the icons drawn on it.
+        std::vector<engine::ui::Image*> images;
+        sprite->GetNode().GetComponentsInChildren(images);
+        for (auto* image : images) image->color.a = alpha;
+    }
+    if (text) text->color.a = alpha;
+}
+
+void PopupSettings::ShowSound(bool soundOn) {
+    if (auto* n = buttonSoundOnDown.Get()) n->SetActive(soundOn);
+    if (auto* n = buttonSoundOffUp.Get()) n->SetActive(soundOn);
+    if (auto* n = buttonSoundOnUp.Get()) n->SetActive(!soundOn);
+    if (auto* n = buttonSoundOffDown.Get()) n->SetActive(!soundOn);
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/LocalDate.h"
+#include "game/popups/PopupSavedGameFound.h"
+#include "tests/game/popups/ResultPopupsFixture.h"
+
+using game::MyUtil;
+using game::PopupSavedGameFound;
+
+namespace {
+
+class PopupSavedGameFoundTest : public ResultPopupsFixture {
+protected:
+    PopupSavedGameFound& OpenOffer() {
+        return Open<PopupSavedGameFound>(game::ManagerPopup::Instance->TemplateSavedGame);
+    }
+    // A saved match of three players in card mode, then other state in memory.
+    void SavedMatch() {
+        Roster({12000, 500, 30000});
+        MyUtil::playWithCards = true;
+        ASSERT_TRUE(Storage().SaveGame());
+        MyUtil::players.clear();
+        MyUtil::transactions.clear();
+        MyUtil::playWithCards = false;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> DamagedFiles() const {
+        std::vector<std::string> found;
+        for (auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("savedGameData.bkk.damaged-"))
+                found.push_back(entry.path().string());
+        return found;
+    }
+};
+
+TEST_F(PopupSavedGameFoundTest, ShowsTheDateAndThePlayersOfTheSave) {
+    SavedMatch();
+    PopupSavedGameFound& popup = OpenOffer();
+    EXPECT_FALSE(popup.IsShowingDamaged());
+    EXPECT_EQ(TextOf(popup.textDate), "Encontramos uma partida do dia " +
+                                          engine::platform::LocalDate::Today().ToShortString() +
+                                          " que não foi terminada");
+    const char* names[] = {"Ana", "Bruno", "Carla", "- - - - - ", "- - - - - ", "- - - - - "};
+    const char* balances[] = {"$ 12.000", "$ 500", "$ 30.000", "- - - - - ", "- - - - - ", "- - - - - "};
+    ASSERT_EQ(popup.playerColors.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextOf(popup.names[i]), names[i]);
+        EXPECT_EQ(TextOf(popup.balances[i]), balances[i]);
+        EXPECT_EQ(popup.playerColors[i]->GetNode().ActiveInHierarchy(), i < 3);
+    }
+    EXPECT_EQ(popup.playerColors[1]->color, MyUtil::GetColorByEnum(Color::Green));
+    EXPECT_TRUE(MyUtil::players.empty());  // only shown, not loaded
+}
+
+TEST_F(PopupSavedGameFoundTest, YesResumesTheMatchOnTheTable) {
+    SavedMatch();
+    PopupSavedGameFound& popup = OpenOffer();
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickYes"));
+    Frame();
+    EXPECT_EQ(scenes, std::vector<std::string>{"Game"});
+    ASSERT_EQ(MyUtil::players.size(), 3u);
+    EXPECT_EQ(MyUtil::players[2]->name, "Carla");
+    EXPECT_EQ(MyUtil::players[2]->money, 30000);
+    EXPECT_EQ(MyUtil::transactions.size(), 4u);
+    EXPECT_TRUE(MyUtil::playWithCards);
+    EXPECT_TRUE(Storage().HasSavedGame());
+}
+
+TEST_F(PopupSavedGameFoundTest, NoErasesTheMatchAndStartsANewOne) {
+    SavedMatch();
+    PopupSavedGameFound& popup = OpenOffer();
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickNo"));
+    Frame();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ChooseGameMode"});
+    EXPECT_FALSE(Storage().HasSavedGame());
+    EXPECT_TRUE(MyUtil::players.empty());
+}
+
+TEST_F(PopupSavedGameFoundTest, AnUnreadableFileIsKeptAsideAndANewMatchOffered) {
+    const std::string damaged = "not a saved match";
+    {
+        std::ofstream out(game::ManagerStorage::SavedGamePath(), std::ios::binary);
+        out << damaged;
+    }
+    PopupSavedGameFound& popup = OpenOffer();
+    EXPECT_TRUE(popup.IsShowingDamaged());
+    EXPECT_FALSE(popup.panelOffer->ActiveSelf());
+    EXPECT_TRUE(popup.panelDamaged->ActiveInHierarchy());
+
+    auto aside = DamagedFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Read(aside[0]), damaged);
+    EXPECT_FALSE(Storage().HasSavedGame());
+    std::string message = TextOf(popup.textDamaged);
+    EXPECT_NE(message.find("danificado"), std::string::npos);
+    EXPECT_NE(message.find(std::filesystem::path(aside[0]).filename().string()), std::string::npos);
+    EXPECT_NE(message.find("Comece uma nova partida."), std::string::npos);
+
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickNewMatch"));
+    Frame();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ChooseGameMode"});
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+}
+
+TEST_F(PopupSavedGameFoundTest, AFileDamagedAfterTheOfferIsKeptAsideOnYes) {
+    SavedMatch();
+    PopupSavedGameFound& popup = OpenOffer();
+    {
+        std::ofstream out(game::ManagerStorage::SavedGamePath(), std::ios::binary | std::ios::trunc);
+        out << "x";
+    }
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickYes"));
+    Frame();
+    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(popup.IsShowingDamaged());
+    EXPECT_TRUE(MyUtil::players.empty());
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickClose"));
+    Frame();
+    EXPECT_EQ(Shown<PopupSavedGameFound>(), nullptr);
+    EXPECT_FALSE(Storage().HasSavedGame());
+}
+
+}  // namespace
