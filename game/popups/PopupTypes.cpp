@@ -5,6 +5,7 @@
 #include "game/popups/PopupChangeInitialValue.h"
 #include "game/popups/PopupConfirmBonus.h"
 #include "game/popups/PopupCredits.h"
+#include "game/popups/PopupGallery.h"
 #include "game/popups/PopupGameOver.h"
 #include "game/popups/PopupHelp.h"
 #include "game/popups/PopupHelpPayPlayer.h"
@@ -32,6 +33,7 @@ void RegisterPopupTypes() {
     registry.Register<PopupPlayerBalances>("PopupPlayerBalances");
     registry.Register<PopupSavedGameFound>("PopupSavedGameFound");
     registry.Register<PopupChangeInitialValue>("PopupChangeInitialValue");
+    registry.Register<PopupGallery>("PopupGallery");
 }
 
 }  // namespace game
