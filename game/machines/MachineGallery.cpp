@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/core/Player.h"
+#include "game/table/ManagerGame.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void MachineGallery::OnClickRefusal() {
 void MachineGallery::OnClickDeposit() { Open(MyUtil::ActionType::Deposit, amount, nullptr); }
 
 void MachineGallery::OnClickTransfer() {
-    // The receiving half: the first player of the roster has already paid.
+    // The receiving half, on the scene's table in transfer mode: the first player has already paid.
     std::shared_ptr<Player> payer = MyUtil::players.empty() ? nullptr : MyUtil::players.front();
     Open(MyUtil::ActionType::Deposit, amount, payer);
 }
@@ -85,6 +86,7 @@ void MachineGallery::Open(MyUtil::ActionType action, std::int64_t value, std::sh
     ScreenMachine* screen = copy.GetComponent<ScreenMachine>();
     if (!screen) return;
     machine = screen;
+    if (ManagerGame::Instance) ManagerGame::Instance->isPayingPlayer = payer != nullptr;
     screen->Configure(action, nullptr, value, nullptr, nullptr, std::move(payer), true);
 }
 
