@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/anim/TweenService.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/sdl/SdlMixerAudioDevice.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/host/HeadlessHost.h"
@@ -23,6 +25,7 @@
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 #include "game/services/ManagerTime.h"
+#include "game/services/SoundBank.h"
 #include "game/storage/StorageCommands.h"
 
 namespace {
@@ -55,6 +58,21 @@ std::optional<std::int64_t> BalanceOf(const std::string& colour, std::string& er
     return std::nullopt;
 }
 
+// `sounds export DIR`: writes the synthesised clips as WAV files.
+int ExportSounds(const std::vector<std::string>& words) {
+    if (words.size() != 3 || words[1] != "export") {
+        std::fprintf(stderr, "usage: maquininha sounds export DIR\n");
+        return 2;
+    }
+    std::string error;
+    if (!game::SoundBank::ExportWav(words[2], error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("sounds written to %s\n", words[2].c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,12 +87,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (!commandLine->words.empty()) return game::RunStorageCommand(commandLine->words, commandLine->dataDir);
+    if (!commandLine->words.empty()) {
+        if (commandLine->words[0] == "sounds") return ExportSounds(commandLine->words);
+        return game::RunStorageCommand(commandLine->words, commandLine->dataDir);
+    }
     if (commandLine->seed) engine::platform::Random::Main().Seed(*commandLine->seed);
 
     engine::ui::RegisterUiTypes();
     game::RegisterGameTypes();
 
+    // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
+    engine::audio::SdlMixerAudioDevice speaker;
+    if (!commandLine->headless) {
+        engine::audio::AudioDevice::SetMain(&speaker);
+        std::string why;
+        if (!speaker.Open(&why)) std::fprintf(stderr, "no sound: %s\n", why.c_str());
+    }
     engine::scene::SceneTree tree;
     engine::scene::SceneTree::SetCurrent(&tree);
     engine::host::FrameLoop loop(tree);
@@ -89,6 +117,7 @@ int main(int argc, char** argv) {
         code = host.Run(boot);
     }
     engine::scene::SceneTree::SetCurrent(nullptr);
+    engine::audio::AudioDevice::SetMain(nullptr);
     SDL_Quit();
     return code;
 }

@@ -6,10 +6,11 @@
 #include "game/machines/MachineTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupTypes.h"
-#include "game/setup/ManagerScene.h"
+#include "game/setup/SetupTypes.h"
 #include "game/services/ServicesAudioTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/storage/StorageTypes.h"
+#include "game/table/TableTypes.h"
 #include "game/tween/TweenTypes.h"
 
 namespace game {
@@ -20,14 +21,15 @@ void RegisterGameTypes() {
     registered = true;
     engine::ui::RegisterUiTypes();
     auto& registry = engine::scene::TypeRegistry::Main();
-    registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
     RegisterMachineTypes();
     RegisterPopupTypes();
     RegisterServicesAudioTypes();
     RegisterServicesTypes();
+    RegisterSetupTypes();
     RegisterStorageTypes();
+    RegisterTableTypes();
     RegisterTweenTypes();
 }
 

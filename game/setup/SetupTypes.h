@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the scene manager and the controllers of the setup scenes. Idempotent.
+void RegisterSetupTypes();
+
+}  // namespace game
