@@ -7,6 +7,11 @@ const std::string& NrbfGraph::ClassName(const NrbfObject& object) const {
     return object.IsArray() ? none : classes[static_cast<std::size_t>(object.classIndex)].name;
 }
 
+const std::string& NrbfGraph::ElementType(const NrbfObject& object) const {
+    static const std::string none;
+    return object.elementType < 0 ? none : typeNames[static_cast<std::size_t>(object.elementType)];
+}
+
 const NrbfValue* NrbfGraph::Member(const NrbfObject& object, std::string_view name) const {
     if (object.IsArray()) return nullptr;
     const NrbfClass& cls = classes[static_cast<std::size_t>(object.classIndex)];

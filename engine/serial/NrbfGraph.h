@@ -33,7 +33,7 @@ struct NrbfClass {
 struct NrbfObject {
     std::int32_t id = 0;
     std::int32_t classIndex = -1;  // into NrbfGraph::classes; -1 for arrays
-    std::string elementType;       // arrays: element class name, or empty for primitives, strings and objects
+    std::int32_t elementType = -1;  // arrays: index of the element class name in NrbfGraph::typeNames, or -1
     std::uint32_t firstValue = 0;
     std::uint32_t valueCount = 0;
 
@@ -46,6 +46,7 @@ public:
     std::vector<NrbfClass> classes;
     std::vector<NrbfObject> objects;
     std::vector<std::string> strings;
+    std::vector<std::string> typeNames;  // element class names of typed arrays
     std::vector<NrbfValue> values;
     std::uint32_t root = 0;  // object index
 
@@ -55,6 +56,8 @@ public:
 
     // The class name of an object; empty for arrays.
     const std::string& ClassName(const NrbfObject& object) const;
+    // The element class name of an array; empty for primitives, strings, objects and class instances.
+    const std::string& ElementType(const NrbfObject& object) const;
 
     // The value of a member, found by its plain name or by the name of the field the C# compiler
     // generates for an auto-property ("<name>k__BackingField"). Null when there is no such member.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +26,40 @@ struct ClassLayout {
 struct IdEntry {
     bool isString = false;
     std::uint32_t index = 0;
+};
+
+// Object ids of a stream: the small positive ids that serializers use in a vector, any others in a map.
+class IdTable {
+public:
+    explicit IdTable(std::size_t streamSize) : denseLimit(std::min<std::size_t>(streamSize + 1024, 1u << 22)) {}
+
+    const IdEntry* Find(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < denseLimit) {
+            auto i = static_cast<std::size_t>(id);
+            return i < dense.size() && dense[i].present ? &dense[i].entry : nullptr;
+        }
+        auto it = sparse.find(id);
+        return it == sparse.end() ? nullptr : &it->second;
+    }
+    bool Contains(std::int32_t id) const { return Find(id) != nullptr; }
+    void Add(std::int32_t id, IdEntry entry) {
+        if (id > 0 && static_cast<std::size_t>(id) < denseLimit) {
+            auto i = static_cast<std::size_t>(id);
+            if (i >= dense.size()) dense.resize(std::max(i + 1, std::min(denseLimit, dense.size() * 2)));
+            dense[i] = {entry, true};
+            return;
+        }
+        sparse.emplace(id, entry);
+    }
+
+private:
+    struct Slot {
+        IdEntry entry;
+        bool present = false;
+    };
+    std::size_t denseLimit;
+    std::vector<Slot> dense;
+    std::unordered_map<std::int32_t, IdEntry> sparse;
 };
 
 int PrimitiveSize(PrimitiveType type) {
@@ -84,9 +119,11 @@ bool ValidUtf8(const std::uint8_t* s, std::size_t n) {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& filter, const NrbfLimits& limits)
-        : data(bytes.data()), size(bytes.size()), filter(filter), limits(limits) {
+        : data(bytes.data()), size(bytes.size()), filter(filter), limits(limits), ids(bytes.size()), layoutIds(bytes.size()) {
         valueBudget = std::min(limits.maxValues, 4 * size + 65536);
-        ids.reserve(size / 16 + 16);
+        // A typical stream holds a value per 5 to 6 bytes and an object per 30.
+        graph.values.reserve(std::min(valueBudget, size / 5 + 16));
+        graph.objects.reserve(size / 30 + 16);
     }
 
     NrbfGraph Parse() {
@@ -121,9 +158,9 @@ public:
         if (pos != size) FailAt(pos, std::to_string(size - pos) + " bytes after the end of the message");
 
         ResolveReferences();
-        auto root = ids.find(rootId);
-        if (root == ids.end() || root->second.isString) Fail("the root object " + std::to_string(rootId) + " is missing");
-        graph.root = root->second.index;
+        const IdEntry* root = ids.Find(rootId);
+        if (!root || root->isString) Fail("the root object " + std::to_string(rootId) + " is missing");
+        graph.root = root->index;
         CheckAcyclic();
         return std::move(graph);
     }
@@ -189,7 +226,7 @@ private:
         std::size_t at = pos;
         std::int32_t id = ReadInt32();
         if (id == 0) FailAt(at, "object id 0");
-        if (ids.count(id)) FailAt(at, "object id " + std::to_string(id) + " is defined twice");
+        if (ids.Contains(id)) FailAt(at, "object id " + std::to_string(id) + " is defined twice");
         return id;
     }
 
@@ -207,7 +244,7 @@ private:
     void ReadLibrary() {
         std::size_t at = pos;
         std::int32_t id = ReadInt32();
-        if (libraries.count(id) || ids.count(id)) FailAt(at, "library id " + std::to_string(id) + " is defined twice");
+        if (libraries.count(id) || ids.Contains(id)) FailAt(at, "library id " + std::to_string(id) + " is defined twice");
         libraries.emplace(id, ReadLengthPrefixed(limits.maxNameBytes));
     }
 
@@ -290,9 +327,9 @@ private:
             objectId = ReadObjectId();
             std::size_t metaAt = pos;
             std::int32_t metadataId = ReadInt32();
-            auto it = layouts.find(metadataId);
-            if (it == layouts.end()) FailAt(metaAt, "reference to an undefined class " + std::to_string(metadataId));
-            layout = &it->second;
+            const IdEntry* known = layoutIds.Find(metadataId);
+            if (!known) FailAt(metaAt, "reference to an undefined class " + std::to_string(metadataId));
+            layout = &layouts[known->index];
         } else {
             objectId = ReadObjectId();
             NrbfClass cls;
@@ -308,7 +345,9 @@ private:
             CheckClass(cls.name, cls.system, at);
             fresh.classIndex = static_cast<std::int32_t>(graph.classes.size());
             graph.classes.push_back(std::move(cls));
-            layout = &layouts.emplace(objectId, std::move(fresh)).first->second;
+            layoutIds.Add(objectId, IdEntry{false, static_cast<std::uint32_t>(layouts.size())});
+            layouts.push_back(std::move(fresh));
+            layout = &layouts.back();
         }
 
         const NrbfClass& cls = graph.classes[static_cast<std::size_t>(layout->classIndex)];
@@ -320,7 +359,7 @@ private:
         object.firstValue = ReserveValues(count);
         object.valueCount = count;
         graph.objects.push_back(object);
-        ids.emplace(objectId, IdEntry{false, objectIndex});
+        ids.Add(objectId, IdEntry{false, objectIndex});
 
         bool typed = !layout->types.empty();
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -340,7 +379,7 @@ private:
         std::int32_t id = ReadObjectId();
         auto index = static_cast<std::uint32_t>(graph.strings.size());
         graph.strings.push_back(ReadLengthPrefixed(limits.maxStringBytes));
-        ids.emplace(id, IdEntry{true, index});
+        ids.Add(id, IdEntry{true, index});
         return index;
     }
 
@@ -430,12 +469,15 @@ private:
         auto objectIndex = static_cast<std::uint32_t>(graph.objects.size());
         NrbfObject object;
         object.id = objectId;
-        object.elementType = std::move(elementType);
+        if (!elementType.empty()) {
+            object.elementType = static_cast<std::int32_t>(graph.typeNames.size());
+            graph.typeNames.push_back(std::move(elementType));
+        }
         object.firstValue = ReserveValues(length);
         object.valueCount = length;
         std::uint32_t first = object.firstValue;
         graph.objects.push_back(std::move(object));
-        ids.emplace(objectId, IdEntry{false, objectIndex});
+        ids.Add(objectId, IdEntry{false, objectIndex});
 
         for (std::uint32_t i = 0; i < length;) {
             if (primitive) {
@@ -460,11 +502,11 @@ private:
 
     void ResolveReferences() {
         for (auto [slot, id] : pending) {
-            auto it = ids.find(id);
-            if (it == ids.end()) Fail("reference to a missing object " + std::to_string(id));
+            const IdEntry* entry = ids.Find(id);
+            if (!entry) Fail("reference to a missing object " + std::to_string(id));
             NrbfValue& v = graph.values[slot];
-            v.kind = it->second.isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
-            v.index = it->second.index;
+            v.kind = entry->isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
+            v.index = entry->index;
         }
     }
 
@@ -501,9 +543,10 @@ private:
     const NrbfLimits& limits;
     std::size_t valueBudget;
     NrbfGraph graph;
-    std::unordered_map<std::int32_t, IdEntry> ids;
+    IdTable ids;
     std::unordered_map<std::int32_t, std::string> libraries;
-    std::unordered_map<std::int32_t, ClassLayout> layouts;
+    std::deque<ClassLayout> layouts;  // stable while nested records add more
+    IdTable layoutIds;                // object id of a class record -> its layout
     std::vector<std::pair<std::uint32_t, std::int32_t>> pending;
 };
 

@@ -3,7 +3,9 @@
 namespace engine::serial {
 
 void NrbfWriter::AppendLittle(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t buffer[8];
+    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    out.insert(out.end(), buffer, buffer + bytes);
 }
 
 void NrbfWriter::AppendLengthPrefixed(std::vector<std::uint8_t>& out, std::string_view text) {
@@ -59,9 +61,13 @@ void NrbfWriter::Class(std::int32_t objectId, const NrbfClassDefinition& definit
 }
 
 void NrbfWriter::ClassWithId(std::int32_t objectId, std::int32_t metadataId) {
-    Byte(RecordType::ClassWithId);
-    Int32(objectId);
-    Int32(metadataId);
+    auto a = static_cast<std::uint32_t>(objectId), b = static_cast<std::uint32_t>(metadataId);
+    const std::uint8_t record[9] = {static_cast<std::uint8_t>(RecordType::ClassWithId),
+                                    static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8),
+                                    static_cast<std::uint8_t>(a >> 16), static_cast<std::uint8_t>(a >> 24),
+                                    static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b >> 8),
+                                    static_cast<std::uint8_t>(b >> 16), static_cast<std::uint8_t>(b >> 24)};
+    out.insert(out.end(), record, record + sizeof record);
 }
 
 void NrbfWriter::ClassArray(std::int32_t objectId, std::uint32_t length, BinaryType elementType,

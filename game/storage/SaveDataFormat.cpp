@@ -369,24 +369,42 @@ private:
         return graph.Object(v);
     }
 
+    // The values of the named members of an object; the member positions are found once per class.
+    template <std::size_t N>
+    std::array<const NrbfValue*, N> Members(const NrbfObject& object, const std::array<std::string_view, N>& names) {
+        auto classIndex = static_cast<std::size_t>(object.classIndex);
+        if (slots.size() <= classIndex) slots.resize(graph.classes.size());
+        std::vector<std::uint32_t>& positions = slots[classIndex];
+        if (positions.empty())
+            for (std::string_view name : names)
+                positions.push_back(static_cast<std::uint32_t>(&Member(object, name) - &graph.values[object.firstValue]));
+        std::array<const NrbfValue*, N> values;
+        for (std::size_t i = 0; i < N; ++i) values[i] = &graph.values[object.firstValue + positions[i]];
+        return values;
+    }
+
     std::uint64_t Primitive(const NrbfObject& object, std::string_view name, PrimitiveType type) {
-        const NrbfValue& v = Member(object, name);
+        return Primitive(object, Member(object, name), name, type);
+    }
+
+    std::uint64_t Primitive(const NrbfObject& object, const NrbfValue& v, std::string_view name, PrimitiveType type) {
         if (v.kind != NrbfValue::Kind::Primitive || v.primitive != type)
             Fail("member \"" + std::string(name) + "\" of \"" + graph.ClassName(object) + "\" has the wrong type");
         return v.bits;
     }
 
-    std::int32_t Int32(const NrbfObject& object, std::string_view name) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Primitive(object, name, PrimitiveType::Int32)));
+    std::int32_t Int32(const NrbfObject& object, std::string_view name) { return Int32(object, Member(object, name), name); }
+
+    std::int32_t Int32(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Primitive(object, v, name, PrimitiveType::Int32)));
     }
 
-    std::int64_t Int64(const NrbfObject& object, std::string_view name) {
-        return static_cast<std::int64_t>(Primitive(object, name, PrimitiveType::Int64));
+    std::int64_t Int64(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
+        return static_cast<std::int64_t>(Primitive(object, v, name, PrimitiveType::Int64));
     }
 
     // A null string reads as empty.
-    std::string String(const NrbfObject& object, std::string_view name) {
-        const NrbfValue& v = Member(object, name);
+    std::string String(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
         if (v.IsNull()) return {};
         if (v.kind != NrbfValue::Kind::String)
             Fail("member \"" + std::string(name) + "\" of \"" + graph.ClassName(object) + "\" is not a string");
@@ -394,6 +412,19 @@ private:
         copiedBytes += s.size();
         if (copiedBytes > MAX_COPIED_STRING_BYTES) Fail("the strings of the file add up to too much text");
         return s;
+    }
+
+    // A colour text, checked once per distinct string of the stream.
+    std::string Colour(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
+        if (v.kind == NrbfValue::Kind::String) {
+            if (colourState.size() < graph.strings.size()) colourState.resize(graph.strings.size(), 0);
+            std::uint8_t& state = colourState[v.index];
+            if (state == 0) state = ColorText::Parse(graph.String(v)) ? 1 : 2;
+            if (state == 2) coloursValid = false;
+        } else {
+            coloursValid = false;
+        }
+        return String(object, v, name);
     }
 
     // A generic list: its item array and its size.
@@ -414,13 +445,16 @@ private:
         const NrbfObject& object = graph.Object(v);
         if (graph.ClassName(object) != "PlayerModel")
             Fail(std::string("a player in ") + where + " is a \"" + graph.ClassName(object) + "\"");
+        static constexpr std::array<std::string_view, 6> NAMES = {"id", "name", "money", "pinColor", "pinColorDisable",
+                                                                   "pinColorEnum"};
+        auto m = Members(object, NAMES);
         PlayerModel p;
-        p.id = Int32(object, "id");
-        p.name = String(object, "name");
-        p.money = Int64(object, "money");
-        p.pinColor = String(object, "pinColor");
-        p.pinColorDisable = String(object, "pinColorDisable");
-        p.pinColorEnum = Int32(object, "pinColorEnum");
+        p.id = Int32(object, *m[0], NAMES[0]);
+        p.name = String(object, *m[1], NAMES[1]);
+        p.money = Int64(object, *m[2], NAMES[2]);
+        p.pinColor = Colour(object, *m[3], NAMES[3]);
+        p.pinColorDisable = Colour(object, *m[4], NAMES[4]);
+        p.pinColorEnum = Int32(object, *m[5], NAMES[5]);
         return p;
     }
 
@@ -429,25 +463,35 @@ private:
         const NrbfObject& object = graph.Object(v);
         if (graph.ClassName(object) != "TransactionModel")
             Fail("a ledger record is a \"" + graph.ClassName(object) + "\"");
+        static constexpr std::array<std::string_view, 4> NAMES = {"player", "transactionType", "valuePrice",
+                                                                   "playerDestiny"};
+        auto m = Members(object, NAMES);
         TransactionModel t;
-        t.player = Player(Member(object, "player"), "a ledger record");
-        t.transactionType = Int32(object, "transactionType");
-        t.valuePrice = Int64(object, "valuePrice");
-        t.playerDestiny = Player(Member(object, "playerDestiny"), "a ledger record");
+        t.player = Player(*m[0], "a ledger record");
+        t.transactionType = Int32(object, *m[1], NAMES[1]);
+        t.valuePrice = Int64(object, *m[2], NAMES[2]);
+        t.playerDestiny = Player(*m[3], "a ledger record");
         return t;
     }
 
     const NrbfGraph& graph;
+    std::vector<std::vector<std::uint32_t>> slots;  // per class: positions of the members asked for
+    std::vector<std::uint8_t> colourState;          // per string: 0 not seen as a colour, 1 readable, 2 not
+
+public:
+    bool coloursValid = true;  // every colour text met was readable
+
+private:
     std::size_t records_ = 0;
     std::size_t copiedBytes = 0;
 };
 
-std::string CheckPlayer(const PlayerModel& p, const std::string& where) {
-    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS)
-        return where + " has an unknown colour " + std::to_string(p.pinColorEnum);
-    if (!ColorText::Parse(p.pinColor)) return where + " has an unreadable colour \"" + p.pinColor + "\"";
-    if (!ColorText::Parse(p.pinColorDisable))
-        return where + " has an unreadable colour \"" + p.pinColorDisable + "\"";
+// What is wrong with a snapshot, without saying where; empty if nothing.
+std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
+    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS) return " has an unknown colour " + std::to_string(p.pinColorEnum);
+    if (!colourTexts) return {};
+    if (!ColorText::Parse(p.pinColor)) return " has an unreadable colour \"" + p.pinColor + "\"";
+    if (!ColorText::Parse(p.pinColorDisable)) return " has an unreadable colour \"" + p.pinColorDisable + "\"";
     return {};
 }
 
@@ -474,8 +518,9 @@ engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::
     auto graph = reader.Read(bytes);
     if (!graph) return Result<SaveDataModel>::Failure(graph.Error());
     try {
-        SaveDataModel model = GraphMapper(graph.Value()).Map();
-        std::string problem = Check(model);
+        GraphMapper mapper(graph.Value());
+        SaveDataModel model = mapper.Map();
+        std::string problem = CheckModel(model, !mapper.coloursValid);
         if (!problem.empty()) return Result<SaveDataModel>::Failure(problem);
         return model;
     } catch (const MapError& e) {
@@ -483,7 +528,9 @@ engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::
     }
 }
 
-std::string SaveDataFormat::Check(const SaveDataModel& model) {
+std::string SaveDataFormat::Check(const SaveDataModel& model) { return CheckModel(model, true); }
+
+std::string SaveDataFormat::CheckModel(const SaveDataModel& model, bool colourTexts) {
     std::size_t n = model.players.size();
     if (n > MAX_PLAYERS) return std::to_string(n) + " players, more than " + std::to_string(MAX_PLAYERS);
     if (model.transactions.size() != n + 1)
@@ -496,18 +543,17 @@ std::string SaveDataFormat::Check(const SaveDataModel& model) {
         if (p.id < 1 || static_cast<std::size_t>(p.id) > n)
             return where + " has the id " + std::to_string(p.id) + ", outside 1 to " + std::to_string(n);
         if (!ids.insert(p.id).second) return where + " repeats the id " + std::to_string(p.id);
-        if (auto problem = CheckPlayer(p, where); !problem.empty()) return problem;
+        if (auto problem = CheckPlayer(p, colourTexts); !problem.empty()) return where + problem;
     }
     for (std::size_t k = 0; k < model.transactions.size(); ++k) {
         for (std::size_t i = 0; i < model.transactions[k].size(); ++i) {
             const TransactionModel& t = model.transactions[k][i];
-            std::string where = "record " + std::to_string(i + 1) + " of ledger list " + std::to_string(k);
+            auto where = [&] { return "record " + std::to_string(i + 1) + " of ledger list " + std::to_string(k); };
             if (t.transactionType < 0 || t.transactionType >= TRANSACTION_TYPES)
-                return where + " has an unknown type " + std::to_string(t.transactionType);
-            if (t.player)
-                if (auto problem = CheckPlayer(*t.player, where); !problem.empty()) return problem;
-            if (t.playerDestiny)
-                if (auto problem = CheckPlayer(*t.playerDestiny, where); !problem.empty()) return problem;
+                return where() + " has an unknown type " + std::to_string(t.transactionType);
+            for (const auto* snapshot : {&t.player, &t.playerDestiny})
+                if (*snapshot)
+                    if (auto problem = CheckPlayer(**snapshot, colourTexts); !problem.empty()) return where() + problem;
         }
     }
     return {};

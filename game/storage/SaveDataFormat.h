@@ -40,6 +40,9 @@ public:
 
     // The content rules above; empty when the model satisfies them.
     static std::string Check(const SaveDataModel& model);
+
+private:
+    static std::string CheckModel(const SaveDataModel& model, bool colourTexts);
 };
 
 }  // namespace game
