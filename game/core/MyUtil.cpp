@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Animator.h"
 #include "game/core/Player.h"
 #include "game/core/Transaction.h"
 
@@ -148,6 +150,16 @@ std::shared_ptr<Player> MyUtil::GetPlayerByColorEnum(ColorPinType type) {
     for (const auto& player : players)
         if (player && player->pinColorEnum == type) return player;
     return nullptr;
+}
+
+void MyUtil::AnimateLogo(bool isEntering) {
+    engine::scene::SceneTree* tree = engine::scene::SceneTree::Current();
+    engine::scene::Node* logo = tree ? tree->FindWithTag("LogoGame") : nullptr;
+    if (!logo) return;
+    if (isEntering == isLogoIn) return;
+    if (auto* animator = logo->GetComponent<engine::ui::Animator>())
+        animator->Play(isEntering ? "LogoGameEntering" : "LogoGameLeaving");
+    isLogoIn = isEntering;
 }
 
 }  // namespace game

@@ -84,6 +84,11 @@ public:
     static engine::scene::Color GetDisabledColorByEnum(ColorPinType type);
     // The first player of the roster with that colour, or empty.
     static std::shared_ptr<Player> GetPlayerByColorEnum(ColorPinType type);
+
+    // Moves the game logo (the node tagged "LogoGame") in or out with its animator's clips
+    // "LogoGameEntering" / "LogoGameLeaving", only when that changes isLogoIn. Without such a node
+    // nothing happens.
+    static void AnimateLogo(bool isEntering);
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneTree.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Animator.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 
@@ -113,6 +116,43 @@ TEST(MyUtil, SharedTextsUseTheNamePlaceholder) {
     const std::string ending = "título\n\nTente novamente após obter mais fundos.";
     EXPECT_EQ(MyUtil::TEXT_NO_MONEY.substr(MyUtil::TEXT_NO_MONEY.size() - ending.size()), ending);
     EXPECT_EQ(MyUtil::GAME_VERSION, "v1.0.3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MyUtil, LogoMovesOnlyWhenItsStateChanges) {
+    using namespace engine::scene;
+    MyUtil::Reset();
+    SceneTree tree;
+    SceneTree::SetCurrent(&tree);
+    tree.SetSceneLoader([](SceneTree&, const std::string&) {});
+    tree.LoadSceneNow("Game");
+
+    MyUtil::AnimateLogo(false);  // no logo in the scene: nothing changes
+    EXPECT_TRUE(MyUtil::isLogoIn);
+
+    auto node = std::make_unique<Node>("Logo");
+    node->tag = "LogoGame";
+    auto& animator = node->AddComponent<engine::ui::Animator>();
+    for (const char* name : {"LogoGameEntering", "LogoGameLeaving"})
+        animator.clips.push_back({name, "", "", false, {{0.0f}, {0.5f}}});
+    tree.AddToScene(std::move(node));
+
+    MyUtil::AnimateLogo(true);  // already in
+    EXPECT_EQ(animator.CurrentClip(), "");
+    MyUtil::AnimateLogo(false);
+    EXPECT_EQ(animator.CurrentClip(), "LogoGameLeaving");
+    EXPECT_FALSE(MyUtil::isLogoIn);
+    MyUtil::AnimateLogo(true);
+    engine::time::Clock::Main().Advance(0.1);
+    tree.Step();
+    MyUtil::AnimateLogo(true);  // not played again: the clip goes on from where it is
+    EXPECT_EQ(animator.CurrentClip(), "LogoGameEntering");
+    EXPECT_GT(animator.ClipTime(), 0.0f);
+    EXPECT_TRUE(MyUtil::isLogoIn);
+    SceneTree::SetCurrent(nullptr);
 }
 
 }  // namespace
