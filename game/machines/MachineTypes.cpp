@@ -3,6 +3,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "game/machines/MachineGallery.h"
 #include "game/machines/ScreenMachine.h"
+#include "game/machines/ScreenNewPlayer.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterMachineTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
     RegisterOnce<MachineGallery>(registry, "MachineGallery");
+    RegisterOnce<ScreenNewPlayer>(registry, "ScreenNewPlayer");
 }
 
 }  // namespace game
