@@ -38,6 +38,15 @@ const KeyRule KEYS[] = {
     {ManagerStorage::KEY_BONUS_GAME, KeyType::Int},     {ManagerStorage::KEY_UNEXPECTED_GAME, KeyType::Int},
 };
 
+// The double of a float's shortest decimal text, so that 0.7f shows as 0.7.
+double ShortestDouble(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    std::from_chars(text, end, d);
+    return d;
+}
+
 int Usage(std::ostream& err) {
     err << USAGE;
     return 1;
@@ -130,7 +139,7 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         for (const auto& [key, value] : store.Entries()) {
             if (auto* i = std::get_if<std::int32_t>(&value)) json[key] = {{"int", *i}};
-            else if (auto* f = std::get_if<float>(&value)) json[key] = {{"float", *f}};
+            else if (auto* f = std::get_if<float>(&value)) json[key] = {{"float", ShortestDouble(*f)}};
             else json[key] = {{"string", std::get<std::string>(value)}};
         }
         out << json.dump(2) << "\n";
