@@ -1,0 +1,505 @@
+#include "game/table/ManagerGame.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/scene/SceneTree.h"
+#include "game/cardreader/CardPosition.h"
+#include "game/core/Ledger.h"
+#include "game/core/MyUtil.h"
+#include "game/machines/ScreenMachine.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/SaveFailureNotice.h"
+#include "game/services/ManagerAudio.h"
+#include "game/services/ScreenInputValue.h"
+#include "game/storage/ManagerStorage.h"
+#if __has_include("game/machines/ScreenBalance.h")
+#include "game/machines/ScreenBalance.h"
+#define MAQ_TABLE_HAS_STATEMENT 1
+#elif __has_include("game/core/ScreenBalance.h")
+#include "game/core/ScreenBalance.h"
+#define MAQ_TABLE_HAS_STATEMENT 1
+#endif
+
+namespace game {
+
+namespace {
+
+using Sound = ManagerAudio::SoundEffectTypes;
+using TransactionType = Transaction::TransactionType;
+using engine::scene::Node;
+
+constexpr const char* ERROR_STEP = "!!! ERRO !!! ManagerGame - Step inexistente: ";
+constexpr const char* ERROR_BACK = "!!! ERRO !!! ManagerGame - Passo inesperado";
+constexpr const char* BALANCE_MACHINE_TYPE = "ScreenBalanceMachine";
+constexpr const char* POPUP_LAYER = "CanvasPopup";
+
+void Play(Sound sound) {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
+}
+
+void DestroyNode(const engine::scene::Handle<Node>& node) {
+    if (Node* n = node.Get()) n->Destroy();
+}
+
+bool HasComponentType(const Node& node, const char* typeName) {
+    for (const auto& c : node.Components())
+        if (c->TypeName() == typeName) return true;
+    return false;
+}
+
+}  // namespace
+
+ManagerGame* ManagerGame::Instance = nullptr;
+engine::scene::Vector3 ManagerGame::POS_MAIN_1{0.0f, 0.0f, 0.0f};
+engine::scene::Vector3 ManagerGame::POS_MAIN_2{-720.0f, 0.0f, 0.0f};
+engine::scene::Vector3 ManagerGame::POS_MAIN_3{-1440.0f, 0.0f, 0.0f};
+engine::scene::Vector3 ManagerGame::POS_MAIN_4{-2160.0f, 0.0f, 0.0f};
+
+void ManagerGame::Describe(engine::scene::ComponentType<ManagerGame>& t) {
+    t.Field("T_POS_MAIN_1", &ManagerGame::T_POS_MAIN_1)
+        .Field("T_POS_MAIN_2", &ManagerGame::T_POS_MAIN_2)
+        .Field("T_POS_MAIN_3", &ManagerGame::T_POS_MAIN_3)
+        .Field("T_POS_MAIN_4", &ManagerGame::T_POS_MAIN_4)
+        .Field("tweenMain", &ManagerGame::tweenMain)
+        .Field("buttonBack", &ManagerGame::buttonBack)
+        .Field("popupStart", &ManagerGame::popupStart)
+        .Field("desativeOnMiniGame", &ManagerGame::desativeOnMiniGame)
+        .Handler("OnClickStart", &ManagerGame::OnClickStart)
+        .Handler("OnClickBack", &ManagerGame::OnClickBack)
+        .Handler("OnClickSettings", &ManagerGame::OnClickSettings)
+        .Handler("OnClickHelp", &ManagerGame::OnClickHelp)
+        .Handler("OnClickRanking", &ManagerGame::OnClickRanking)
+        .Handler("OnClickPayBank", &ManagerGame::OnClickPayBank)
+        .Handler("OnClickReceiveBank", &ManagerGame::OnClickReceiveBank)
+        .Handler("OnClickPayPlayer", &ManagerGame::OnClickPayPlayer)
+        .Handler("OnClickBalance", &ManagerGame::OnClickBalance)
+        .Handler("OnClickReceiveSalary", &ManagerGame::OnClickReceiveSalary)
+        .Handler("OnClickGift", &ManagerGame::OnClickGift)
+        .Handler("OnClickResetLife", &ManagerGame::OnClickResetLife)
+        .Handler("OnClickFinalBalance", &ManagerGame::OnClickFinalBalance);
+}
+
+void ManagerGame::Awake() {
+    Instance = this;
+    step = 1;
+    isPayingPlayer = false;
+}
+
+void ManagerGame::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ManagerGame::Start() {
+    if (Node* marker = T_POS_MAIN_1.Get()) POS_MAIN_1 = marker->position;
+    if (Node* marker = T_POS_MAIN_2.Get()) POS_MAIN_2 = marker->position;
+    if (Node* marker = T_POS_MAIN_3.Get()) POS_MAIN_3 = marker->position;
+    if (Node* marker = T_POS_MAIN_4.Get()) POS_MAIN_4 = marker->position;
+    SetBackButton(false);
+
+    // The main card machine lives in the machine layer, which the popup manager adds on top of the
+    // scene; the popup layer (with the back and settings buttons) must stay above it.
+    if (ManagerPopup* popups = ManagerPopup::Instance; popups && popups->MainCanvasMachine) {
+        popups->GetMainCanvasMachine();
+        if (engine::scene::SceneTree* tree = Tree())
+            if (Node* layer = tree->SceneRoot().Find(POPUP_LAYER)) layer->SetSiblingIndex(-1);
+    }
+}
+
+void ManagerGame::Update() {
+    // The help popup of a transfer closed without its button (the back key destroys it directly):
+    // the machine behind it must read cards all the same.
+    if (pendingHelpArm && !pendingHelpPopup) {
+        auto arm = std::move(pendingHelpArm);
+        pendingHelpArm = nullptr;
+        arm();
+    }
+}
+
+// ---- Strip ----
+
+engine::scene::Vector3 ManagerGame::StripPosition(std::int32_t stepOf) {
+    switch (stepOf) {
+        case 1: return POS_MAIN_1;
+        case 2: return POS_MAIN_2;
+        case 3: return POS_MAIN_3;
+        case 4: return POS_MAIN_4;
+        default: throw std::runtime_error(ERROR_STEP + std::to_string(stepOf));
+    }
+}
+
+engine::scene::Handle<Node>& ManagerGame::StepScreen(std::int32_t stepOf) {
+    switch (stepOf) {
+        case 2: return popupStep2;
+        case 3: return popupStep3;
+        case 4: return popupStep4;
+        default: throw std::runtime_error(ERROR_STEP + std::to_string(stepOf));
+    }
+}
+
+void ManagerGame::Slide(Vector3 from, Vector3 to, std::function<void()> completion) {
+    if (TweenPosition* strip = tweenMain.Get()) {
+        strip->Configure(TweenStatic::TweenType::EaseOut, from, to, SLIDE_SECONDS, false, std::move(completion));
+        strip->Play(0.0f);
+    }
+    AnimarMainMachine(to);
+}
+
+void ManagerGame::AnimarMainMachine(Vector3 pos) {
+    if (!mainTweenMachine && ManagerPopup::Instance && ManagerPopup::Instance->MainCanvasMachine)
+        if (Node* main = ManagerPopup::Instance->GetMainCanvasMachine())
+            mainTweenMachine = main->GetComponent<TweenPosition>();
+    TweenPosition* machine = mainTweenMachine.Get();
+    if (!machine) return;
+    machine->Configure(TweenStatic::TweenType::EaseOut, machine->GetNode().position, pos, SLIDE_SECONDS, false,
+                       nullptr);
+    machine->Play(0.0f);
+}
+
+void ManagerGame::ClearStep(std::int32_t stepToClear) {
+    if (stepToClear == 1) return;
+    if (stepToClear < 1 || stepToClear > 4) throw std::runtime_error(ERROR_STEP + std::to_string(stepToClear));
+    Handle<Node>& screen = StepScreen(stepToClear);
+    DestroyNode(screen);
+    screen.Reset();
+}
+
+void ManagerGame::ClearPopups() {
+    ClearStep(4);
+    ClearStep(3);
+    ClearStep(2);
+}
+
+void ManagerGame::SetBackButton(bool visible) {
+    if (Node* back = buttonBack.Get()) back->SetActive(visible);
+}
+
+Node* ManagerGame::CreateStepScreen(const engine::scene::TemplateRef& screenTemplate, Holder holder,
+                                    Vector3 position) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups || !screenTemplate) return nullptr;
+    Node* parent = nullptr;
+    if (holder == Holder::MainMachine && popups->MainCanvasMachine)
+        parent = popups->GetMainCanvasMachine();
+    else if (TweenPosition* strip = tweenMain.Get())
+        parent = &strip->GetNode();
+    if (!parent) return nullptr;
+    auto copy = screenTemplate.prototype->Clone();
+    copy->position = position;
+    return &parent->AddChild(std::move(copy));
+}
+
+Node* ManagerGame::OpenOperation(const engine::scene::TemplateRef& screenTemplate, Holder holder) {
+    Play(Sound::Click1);
+    ClearPopups();
+    Node* screen = CreateStepScreen(screenTemplate, holder, POS_POPUP_STEP_2);
+    popupStep2 = screen;
+    Slide(POS_MAIN_1, POS_MAIN_2, nullptr);
+    step = 2;
+    isPayingPlayer = false;
+    SetBackButton(true);
+    return screen;
+}
+
+Node* ManagerGame::Advance(std::int32_t toStep, const engine::scene::TemplateRef& screenTemplate) {
+    ClearStep(toStep);
+    const Vector3 position = toStep == 3 ? POS_POPUP_STEP_3 : POS_POPUP_STEP_4;
+    Node* screen = CreateStepScreen(screenTemplate, Holder::Strip, position);
+    StepScreen(toStep) = screen;
+    Slide(StripPosition(toStep - 1), StripPosition(toStep), nullptr);
+    step = toStep;
+    return screen;
+}
+
+void ManagerGame::ReturnToMenu(std::int32_t fromStep) {
+    Handle<ManagerGame> self(this);
+    Slide(StripPosition(fromStep), POS_MAIN_1, [self] {
+        if (ManagerGame* table = self.Get()) table->ClearPopups();
+    });
+    step = 1;
+    SetBackButton(false);
+}
+
+ScreenMachine* ManagerGame::AdvanceToMachine(std::int32_t toStep) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return nullptr;
+    Node* screen = Advance(toStep, popups->TemplateScreenMachine);
+    return screen ? screen->GetComponentInChildren<ScreenMachine>() : nullptr;
+}
+
+// ---- Back and the small buttons ----
+
+void ManagerGame::OnClickBack() {
+    Play(Sound::Back);
+    Handle<ManagerGame> self(this);
+    switch (step) {
+        case 1: return;
+        case 2: {
+            step = 1;
+            isPayingPlayer = false;
+            Handle<Node> leaving = popupStep2;
+            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_2, POS_MAIN_1, [self, leaving] {
+                DestroyNode(leaving);
+                if (ManagerGame* table = self.Get(); table && table->popupStep2 == leaving) table->popupStep2.Reset();
+            });
+            SetBackButton(false);
+            return;
+        }
+        case 3: {
+            step = 2;
+            // A transfer whose payer has not paid yet is abandoned here.
+            isPayingPlayer = false;
+            DestroyNode(pendingHelpPopup);
+            pendingHelpPopup.Reset();
+            pendingHelpArm = nullptr;
+            Handle<Node> leaving = popupStep3;
+            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_3, POS_MAIN_2, [self, leaving] {
+                DestroyNode(leaving);
+                if (ManagerGame* table = self.Get(); table && table->popupStep3 == leaving) table->popupStep3.Reset();
+            });
+            if (Node* previous = popupStep2.Get(); previous && HasComponentType(*previous, BALANCE_MACHINE_TYPE))
+                if (auto* reader = previous->GetComponentInChildren<CardPosition>()) reader->StartRead();
+            return;
+        }
+        case 4: {
+            step = 3;
+            Handle<Node> leaving = popupStep4;
+            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_4, POS_MAIN_3, [self, leaving] {
+                DestroyNode(leaving);
+                if (ManagerGame* table = self.Get(); table && table->popupStep4 == leaving) table->popupStep4.Reset();
+            });
+            return;
+        }
+        default: throw std::runtime_error(ERROR_BACK);
+    }
+}
+
+void ManagerGame::OnClickStart() {
+    Play(Sound::Click1);
+    DestroyNode(popupStart);
+}
+
+void ManagerGame::OnClickSettings() {
+    Play(Sound::Popup);
+    if (ManagerPopup* popups = ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(popups->templatePopupSettings);
+}
+
+void ManagerGame::OnClickHelp() {
+    Play(Sound::Popup);
+    ClearPopups();
+    if (ManagerPopup* popups = ManagerPopup::Instance)
+        ManagerPopup::InstantiatePopupCanvas(popups->templatePopupHelpBiggerFixed);
+}
+
+void ManagerGame::OnClickRanking() {
+    if (ManagerPopup* popups = ManagerPopup::Instance)
+        popupInstantiate = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupPlayerBalances);
+}
+
+bool ManagerGame::CanUnexpected() const {
+    const Node* ranking = popupInstantiate.Get();
+    return step == 1 && (!ranking || ranking->IsDestroying());
+}
+
+void ManagerGame::OnMiniGame(bool miniGame) {
+    for (const auto& part : desativeOnMiniGame)
+        if (Node* n = part.Get()) n->SetActive(miniGame);
+}
+
+// The salary, gift, reset-of-life and final-balance flows are not part of this table yet: their
+// buttons are shown and change nothing.
+void ManagerGame::OnClickReceiveSalary() {}
+void ManagerGame::OnClickGift() {}
+void ManagerGame::OnClickResetLife() {}
+void ManagerGame::OnClickFinalBalance() {}
+
+// ---- Saving ----
+
+void ManagerGame::SaveMatch() {
+    if (!ManagerStorage::Instance) return;
+    SaveFailureNotice::After(ManagerStorage::Instance->SaveGame(), [] {});
+}
+
+// ---- Pay the bank, receive from the bank ----
+
+void ManagerGame::OpenAmountFlow(void (ManagerGame::*onAmount)(std::int64_t, Handle<Node>)) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    Handle<Node> keypad = OpenOperation(popups->TemplateInput, Holder::Strip);
+    auto* input = keypad ? keypad->GetComponentInChildren<ScreenInputValue>() : nullptr;
+    if (!input) return;
+    Handle<ManagerGame> self(this);
+    input->Configure([self, keypad, onAmount](std::int64_t amount) {
+        if (ManagerGame* table = self.Get()) (table->*onAmount)(amount, keypad);
+    });
+}
+
+void ManagerGame::OnClickPayBank() { OpenAmountFlow(&ManagerGame::PayBankAmount); }
+
+void ManagerGame::OnClickReceiveBank() { OpenAmountFlow(&ManagerGame::ReceiveBankAmount); }
+
+void ManagerGame::PayBankAmount(std::int64_t amount, Handle<Node> keypad) {
+    // Only the keypad on show starts the machine: a second OK while the strip moves on is ignored.
+    if (step != 2 || !keypad || popupStep2 != keypad) return;
+    ScreenMachine* machine = AdvanceToMachine(3);
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> screen = popupStep3;
+    machine->Configure(
+        MyUtil::ActionType::Payment, nullptr, amount,
+        [self, screen, amount](PlayerRef player) {
+            ManagerGame* table = self.Get();
+            if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
+            table->ReturnToMenu(3);
+            Ledger::Append(player, TransactionType::PayBank, amount);
+            SaveMatch();
+        },
+        [self, screen] {
+            ManagerGame* table = self.Get();
+            if (!table || table->step != 3 || table->popupStep3 != screen) return;
+            table->ReturnToMenu(3);
+        },
+        nullptr, true);
+    SetBackButton(true);
+}
+
+void ManagerGame::ReceiveBankAmount(std::int64_t amount, Handle<Node> keypad) {
+    if (step != 2 || !keypad || popupStep2 != keypad) return;
+    ScreenMachine* machine = AdvanceToMachine(3);
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> screen = popupStep3;
+    machine->Configure(
+        MyUtil::ActionType::Deposit, nullptr, amount,
+        [self, screen, amount](PlayerRef player) {
+            ManagerGame* table = self.Get();
+            if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
+            table->ReturnToMenu(3);
+            Ledger::Append(player, TransactionType::ReceiveBank, amount);
+            SaveMatch();
+        },
+        [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, nullptr, true);
+    SetBackButton(true);
+}
+
+// ---- Pay a player ----
+
+void ManagerGame::OnClickPayPlayer() { OpenAmountFlow(&ManagerGame::PayPlayerAmount); }
+
+void ManagerGame::PayPlayerAmount(std::int64_t amount, Handle<Node> keypad) {
+    if (step != 2 || !keypad || popupStep2 != keypad) return;
+    ScreenMachine* machine = AdvanceToMachine(3);
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> screen = popupStep3;
+    machine->Configure(
+        MyUtil::ActionType::Payment, nullptr, amount,
+        [self, screen, amount](PlayerRef payer) {
+            ManagerGame* table = self.Get();
+            if (!table || !payer || table->step != 3 || table->popupStep3 != screen) return;
+            table->PayPlayerPayer(amount, payer);
+        },
+        // No Cancel is offered while the payer's machine is in transfer mode.
+        [self, screen] {
+            ManagerGame* table = self.Get();
+            if (!table || table->step != 3 || table->popupStep3 != screen) return;
+            table->isPayingPlayer = false;
+            table->ReturnToMenu(3);
+        },
+        nullptr, false);
+    SetBackButton(true);
+    isPayingPlayer = true;
+    const std::string money = MyUtil::FormatTextMoney(amount);
+    OpenPayPlayerHelp(TITLE_PAY_PLAYER_STEP_1,
+                      (MyUtil::playWithCards ? TEXT_PAYER_CARD : TEXT_PAYER_COLOR) + money, 3);
+}
+
+void ManagerGame::PayPlayerPayer(std::int64_t amount, PlayerRef payer) {
+    ScreenMachine* machine = AdvanceToMachine(4);
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> screen = popupStep4;
+    machine->Configure(
+        MyUtil::ActionType::Deposit, nullptr, amount,
+        [self, screen, amount, payer](PlayerRef receiver) {
+            ManagerGame* table = self.Get();
+            if (!table || !receiver || table->step != 4 || table->popupStep4 != screen) return;
+            table->PayPlayerReceiver(amount, payer, receiver);
+        },
+        [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, payer, false);
+    // The payer has paid: no way back until the receiver confirms.
+    SetBackButton(false);
+    const std::string money = MyUtil::FormatTextMoney(amount);
+    OpenPayPlayerHelp(TITLE_PAY_PLAYER_STEP_2,
+                      (MyUtil::playWithCards ? TEXT_RECEIVER_CARD : TEXT_RECEIVER_COLOR) + money, 4);
+}
+
+void ManagerGame::PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver) {
+    isPayingPlayer = false;
+    ReturnToMenu(4);
+    Ledger::RecordTransfer(payer, receiver, amount);
+    SaveMatch();
+}
+
+void ManagerGame::OpenPayPlayerHelp(const char* title, const std::string& message, std::int32_t machineStep) {
+    Handle<ManagerGame> self(this);
+    Handle<Node> machine = StepScreen(machineStep);
+    auto arm = [self, machineStep, machine] {
+        if (ManagerGame* table = self.Get()) table->ArmMachine(machineStep, machine);
+    };
+    ManagerPopup* popups = ManagerPopup::Instance;
+    Node* popup = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
+    auto* help = popup ? popup->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr;
+    if (!MyUtil::playWithCards) {
+        // The colour buttons are live already.
+        if (help) help->Configure(title, message, nullptr);
+        return;
+    }
+    if (!help) {
+        // Nobody to close: the machine reads at once.
+        arm();
+        return;
+    }
+    pendingHelpPopup = popup;
+    pendingHelpArm = arm;
+    help->Configure(title, message, [self, arm] {
+        if (ManagerGame* table = self.Get()) {
+            table->pendingHelpArm = nullptr;
+            table->pendingHelpPopup.Reset();
+        }
+        arm();
+    });
+}
+
+void ManagerGame::ArmMachine(std::int32_t machineStep, Handle<Node> machine) {
+    if (step != machineStep || !machine || StepScreen(machineStep) != machine) return;
+    if (auto* screen = machine->GetComponentInChildren<ScreenMachine>()) screen->EnableCardRead(0.0f);
+}
+
+// ---- Statement ----
+
+void ManagerGame::OnClickBalance() {
+    if (ManagerPopup* popups = ManagerPopup::Instance) OpenOperation(popups->TemplateBalanceMachine, Holder::MainMachine);
+}
+
+void ManagerGame::CreateBalancePopup(PlayerRef player) {
+    // Only the balance machine on show opens a statement (not one that is sliding back to the menu).
+    Node* machine = popupStep2.Get();
+    if (!player || step != 2 || !machine || !HasComponentType(*machine, BALANCE_MACHINE_TYPE)) return;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    ClearStep(3);
+    Node* screen = CreateStepScreen(popups->TemplateBalance, Holder::Strip, POS_POPUP_STEP_3);
+    popupStep3 = screen;
+#ifdef MAQ_TABLE_HAS_STATEMENT
+    if (screen)
+        if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) statement->Configure(player);
+#endif
+    Slide(POS_MAIN_2, POS_MAIN_3, nullptr);
+    step = 3;
+    SetBackButton(true);
+}
+
+}  // namespace game

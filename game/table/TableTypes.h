@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the game table's component types (ManagerGame).
+void RegisterTableTypes();
+
+}  // namespace game
