@@ -100,7 +100,8 @@ void Node::SetSiblingIndex(int index) {
     if (!parent) return;
     auto& siblings = parent->children;
     int current = SiblingIndex();
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    int last = static_cast<int>(siblings.size()) - 1;
+    index = index < 0 ? last : std::min(index, last);  // -1 (any negative) = last, as for AddChild
     if (current == index) return;
     std::unique_ptr<Node> self = std::move(siblings[static_cast<std::size_t>(current)]);
     siblings.erase(siblings.begin() + current);

@@ -58,6 +58,7 @@ public:
     // Moves this node under newParent (keeps its local placement); index -1 = last.
     void SetParent(Node& newParent, int index = -1);
     int SiblingIndex() const;
+    // Moves the node among its siblings; a negative index (or one past the end) makes it the last.
     void SetSiblingIndex(int index);
     Node* Root();
 
