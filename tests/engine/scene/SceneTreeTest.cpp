@@ -187,3 +187,19 @@ TEST_F(SceneTreeTest, CloneCopiesFieldsAndRemapsInnerReferences) {
 }
 
 }  // namespace
+
+TEST(NodeOrder, SiblingIndexClampsAndNegativeMeansLast) {
+    engine::scene::Node root("Root");
+    for (const char* name : {"A", "B", "C"}) root.CreateChild(name);
+    auto order = [&] {
+        std::string s;
+        for (auto& c : root.Children()) s += c->name;
+        return s;
+    };
+    root.Child(0)->SetSiblingIndex(-1);
+    EXPECT_EQ(order(), "BCA");
+    root.Child(2)->SetSiblingIndex(0);
+    EXPECT_EQ(order(), "ABC");
+    root.Child(0)->SetSiblingIndex(99);
+    EXPECT_EQ(order(), "BCA");
+}
