@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine::host {
 
@@ -178,6 +179,10 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
             if (node.IsDestroying()) continue;  // hidden ones count, to say so
             if (auto* button = dynamic_cast<ui::Button*>(component.get())) {
                 for (auto& handler : button->onClick)
+                    if (handler.typeName == type && handler.method == member) candidates.push_back(&node);
+            }
+            if (auto* toggle = dynamic_cast<ui::Toggle*>(component.get())) {
+                for (auto& handler : toggle->onValueChanged)
                     if (handler.typeName == type && handler.method == member) candidates.push_back(&node);
             }
             if (TypeMatches(*component, type)) {
