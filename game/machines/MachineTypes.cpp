@@ -1,8 +1,14 @@
 #include "game/machines/MachineTypes.h"
 
 #include "engine/scene/TypeInfo.h"
+#include "game/machines/BalanceGallery.h"
+#include "game/machines/MachineChecker.h"
 #include "game/machines/MachineGallery.h"
+#include "game/machines/ScreenBalance.h"
+#include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
+#include "game/machines/ScreenResetLife.h"
+#include "game/machines/ScreenResetLifeMachine.h"
 #include "game/machines/ScreenNewPlayer.h"
 
 namespace game {
@@ -20,6 +26,12 @@ void RegisterMachineTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
     RegisterOnce<MachineGallery>(registry, "MachineGallery");
+    RegisterOnce<ScreenBalanceMachine>(registry, "ScreenBalanceMachine");
+    RegisterOnce<ScreenResetLifeMachine>(registry, "ScreenResetLifeMachine");
+    RegisterOnce<MachineChecker>(registry, "MachineChecker");
+    RegisterOnce<ScreenBalance>(registry, "ScreenBalance");
+    RegisterOnce<ScreenResetLife>(registry, "ScreenResetLife");
+    RegisterOnce<BalanceGallery>(registry, "BalanceGallery");
     RegisterOnce<ScreenNewPlayer>(registry, "ScreenNewPlayer");
 }
 

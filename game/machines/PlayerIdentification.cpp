@@ -1,0 +1,71 @@
+#include "game/machines/PlayerIdentification.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/time/Routine.h"
+#include "game/core/MyUtil.h"
+#include "game/core/Player.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/services/ManagerAudio.h"
+#include "game/services/ManagerTime.h"
+#include "game/table/ManagerGame.h"
+
+namespace game {
+
+namespace {
+
+const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";
+const std::string NAME_PLACEHOLDER = "###############";
+const std::string NO_NAME = "Jogador";
+
+void Show(const PlayerIdentification::NodeHandle& node, bool visible) {
+    if (auto* n = node.Get()) n->SetActive(visible);
+}
+
+}  // namespace
+
+std::string PlayerIdentification::Instruction() {
+    std::string text = MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
+    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos; at = text.find(NAME_PLACEHOLDER, at))
+        text.replace(at, NAME_PLACEHOLDER.size(), NO_NAME);
+    return text;
+}
+
+void PlayerIdentification::ShowRosterColors(const NodeHandle& red, const NodeHandle& green, const NodeHandle& blue,
+                                            const NodeHandle& purple, const NodeHandle& yellow,
+                                            const NodeHandle& grey) {
+    for (const NodeHandle* button : {&red, &green, &blue, &purple, &yellow, &grey}) Show(*button, false);
+    for (const auto& p : MyUtil::players) {
+        if (!p) continue;
+        switch (p->pinColorEnum) {
+            case MyUtil::ColorPinType::Red: Show(red, true); break;
+            case MyUtil::ColorPinType::Green: Show(green, true); break;
+            case MyUtil::ColorPinType::Blue: Show(blue, true); break;
+            case MyUtil::ColorPinType::Purple: Show(purple, true); break;
+            case MyUtil::ColorPinType::Yellow: Show(yellow, true); break;
+            case MyUtil::ColorPinType::Grey: Show(grey, true); break;
+            default: throw std::runtime_error(ERROR_COLOR);
+        }
+    }
+}
+
+bool PlayerIdentification::IsOnShow(const engine::scene::Node& screen) {
+    ManagerGame* table = ManagerGame::Instance;
+    if (!table) return true;
+    return table->step == 2 && table->popupStep2.Get() == &screen;
+}
+
+void PlayerIdentification::After(engine::scene::Component& owner, float seconds, std::function<void()> callback) {
+    if (ManagerTime::Instance)
+        owner.StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, std::move(callback)));
+    else
+        owner.StartRoutine(engine::time::MakeDelay(seconds, std::move(callback)));
+}
+
+void PlayerIdentification::OpenCardHelp() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
+}
+
+}  // namespace game
