@@ -44,6 +44,8 @@ public:
     void OnClickChangeInitialValue();
     void OnClickCredits();
 
+    // Turns the button's touch handling on or off and draws its picture (with the icons on it) and its
+    // label at alpha 1 or 0.3.
     void EnableButtonRestartGame(bool enabled);
     void EnableButtonFinishGame(bool enabled);
 
