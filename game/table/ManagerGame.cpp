@@ -8,6 +8,8 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/machines/ScreenBalance.h"
+#include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupHelpPayPlayer.h"
@@ -15,13 +17,6 @@
 #include "game/services/ManagerAudio.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/storage/ManagerStorage.h"
-#if __has_include("game/machines/ScreenBalance.h")
-#include "game/machines/ScreenBalance.h"
-#define MAQ_TABLE_HAS_STATEMENT 1
-#elif __has_include("game/core/ScreenBalance.h")
-#include "game/core/ScreenBalance.h"
-#define MAQ_TABLE_HAS_STATEMENT 1
-#endif
 
 namespace game {
 
@@ -33,7 +28,6 @@ using engine::scene::Node;
 
 constexpr const char* ERROR_STEP = "!!! ERRO !!! ManagerGame - Step inexistente: ";
 constexpr const char* ERROR_BACK = "!!! ERRO !!! ManagerGame - Passo inesperado";
-constexpr const char* BALANCE_MACHINE_TYPE = "ScreenBalanceMachine";
 constexpr const char* POPUP_LAYER = "CanvasPopup";
 
 void Play(Sound sound) {
@@ -44,10 +38,8 @@ void DestroyNode(const engine::scene::Handle<Node>& node) {
     if (Node* n = node.Get()) n->Destroy();
 }
 
-bool HasComponentType(const Node& node, const char* typeName) {
-    for (const auto& c : node.Components())
-        if (c->TypeName() == typeName) return true;
-    return false;
+ScreenBalanceMachine* BalanceMachineOf(Node* screen) {
+    return screen ? screen->GetComponentInChildren<ScreenBalanceMachine>() : nullptr;
 }
 
 }  // namespace
@@ -259,8 +251,8 @@ void ManagerGame::OnClickBack() {
                 DestroyNode(leaving);
                 if (ManagerGame* table = self.Get(); table && table->popupStep3 == leaving) table->popupStep3.Reset();
             });
-            if (Node* previous = popupStep2.Get(); previous && HasComponentType(*previous, BALANCE_MACHINE_TYPE))
-                if (auto* reader = previous->GetComponentInChildren<CardPosition>()) reader->StartRead();
+            if (ScreenBalanceMachine* balance = BalanceMachineOf(popupStep2.Get()))
+                if (CardPosition* reader = balance->cardPosition.Get()) reader->StartRead();
             return;
         }
         case 4: {
@@ -486,17 +478,14 @@ void ManagerGame::OnClickBalance() {
 
 void ManagerGame::CreateBalancePopup(PlayerRef player) {
     // Only the balance machine on show opens a statement (not one that is sliding back to the menu).
-    Node* machine = popupStep2.Get();
-    if (!player || step != 2 || !machine || !HasComponentType(*machine, BALANCE_MACHINE_TYPE)) return;
+    if (!player || step != 2 || !BalanceMachineOf(popupStep2.Get())) return;
     ManagerPopup* popups = ManagerPopup::Instance;
     if (!popups) return;
     ClearStep(3);
     Node* screen = CreateStepScreen(popups->TemplateBalance, Holder::Strip, POS_POPUP_STEP_3);
     popupStep3 = screen;
-#ifdef MAQ_TABLE_HAS_STATEMENT
     if (screen)
         if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) statement->Configure(player);
-#endif
     Slide(POS_MAIN_2, POS_MAIN_3, nullptr);
     step = 3;
     SetBackButton(true);

@@ -469,6 +469,77 @@ TEST_P(TableModes, LateCallbacksMoveMoneyOnce) {
     EXPECT_EQ(rig.ana->money, 700);
 }
 
+// The statement after a transfer: each player identified on the balance machine sees his side of it;
+// back returns to the machine with its reader armed again at once.
+TEST_P(TableModes, StatementAfterATransfer) {
+    TableRig rig(GetParam());
+    ManagerGame& table = rig.Table();
+    rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+    rig.PressMenu("ButtonPayPlayer");
+    rig.Settle();
+    rig.TypeAmount("1500");
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+    rig.Present(*rig.Machine(3), Colour::Blue);
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+    rig.Present(*rig.Machine(4), Colour::Yellow);
+    rig.Settle();
+    TableRig::PressDone(*rig.Machine(4));
+    rig.Settle();
+
+    rig.PressMenu("ButtonBalance");
+    EXPECT_EQ(table.step, 2);
+    Node* balanceScreen = table.popupStep2.Get();
+    ASSERT_NE(balanceScreen, nullptr);
+    EXPECT_EQ(balanceScreen->Parent(), game::ManagerPopup::Instance->GetMainCanvasMachine());
+    EXPECT_EQ(balanceScreen->position, ManagerGame::POS_POPUP_STEP_2);
+    rig.Settle();
+    EXPECT_EQ(game::ManagerPopup::Instance->GetMainCanvasMachine()->position, ManagerGame::POS_MAIN_2);
+    auto* balance = balanceScreen->GetComponentInChildren<game::ScreenBalanceMachine>();
+    ASSERT_NE(balance, nullptr);
+
+    struct Row {
+        Colour colour;
+        const char* name;
+        const char* label;
+        const char* value;
+    };
+    for (const Row& row : {Row{Colour::Blue, "Beto", "Pagamento para Caio", "-1.500"},
+                           Row{Colour::Yellow, "Caio", "Depósito de Beto", "+1.500"}}) {
+        SCOPED_TRACE(row.name);
+        rig.Present(*balance, row.colour);
+        EXPECT_EQ(table.step, 3);
+        EXPECT_TRUE(BackVisible(rig));
+        rig.Settle();
+        Node* statementScreen = table.popupStep3.Get();
+        ASSERT_NE(statementScreen, nullptr);
+        auto* statement = statementScreen->GetComponentInChildren<game::ScreenBalance>();
+        ASSERT_NE(statement, nullptr);
+        EXPECT_EQ(TableRig::TextOf(statement->textPlayerName1), row.name);
+        const auto rows = game::Ledger::Statement(*MyUtil::GetPlayerByColorEnum(row.colour));
+        const std::size_t last = rows.size() - 1;
+        EXPECT_EQ(TableRig::TextOf(statement->transactionOperations[last]), row.label);
+        EXPECT_EQ(TableRig::TextOf(statement->transactionValues[last]), row.value);
+
+        Handle<Node> leaving = table.popupStep3;
+        rig.Press("CanvasPopup/Hud/ButtonBack");
+        EXPECT_EQ(table.step, 2);
+        if (MyUtil::playWithCards) {
+            EXPECT_TRUE(balance->cardPosition->isEnableCardReader);
+        }
+        rig.Frames(30);
+        EXPECT_TRUE(leaving);
+        rig.Settle();
+        EXPECT_FALSE(leaving);
+    }
+    rig.Press("CanvasPopup/Hud/ButtonBack");
+    rig.Settle();
+    EXPECT_EQ(table.step, 1);
+    EXPECT_FALSE(table.popupStep2);
+    EXPECT_EQ(game::ManagerPopup::Instance->GetMainCanvasMachine()->position, ManagerGame::POS_MAIN_1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TableModes, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Cards" : "Colours"; });
 

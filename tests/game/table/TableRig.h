@@ -27,6 +27,8 @@
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/machines/ScreenBalance.h"
+#include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
@@ -174,6 +176,16 @@ public:
 
     // A player presents his colour: a card on the reader (its keypad shortcut) or a tap on his button.
     void Present(game::ScreenMachine& machine, Colour colour) {
+        PresentTo({machine.playerColorRed, machine.playerColorGreen, machine.playerColorBlue, machine.playerColorPurple,
+                   machine.playerColorYellow, machine.playerColorGrey},
+                  colour);
+    }
+    void Present(game::ScreenBalanceMachine& machine, Colour colour) {
+        PresentTo({machine.playerColorRed, machine.playerColorGreen, machine.playerColorBlue, machine.playerColorPurple,
+                   machine.playerColorYellow, machine.playerColorGrey},
+                  colour);
+    }
+    void PresentTo(std::vector<Handle<Node>> buttons, Colour colour) {
         if (MyUtil::playWithCards) {
             static constexpr engine::input::Key KEYS[] = {
                 engine::input::Key::Keypad1, engine::input::Key::Keypad2, engine::input::Key::Keypad3,
@@ -184,8 +196,6 @@ public:
             Frame();
             return;
         }
-        Handle<Node> buttons[] = {machine.playerColorRed,    machine.playerColorGreen,  machine.playerColorBlue,
-                                  machine.playerColorPurple, machine.playerColorYellow, machine.playerColorGrey};
         Node* button = buttons[static_cast<int>(colour)].Get();
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->ActiveInHierarchy());
