@@ -25,6 +25,7 @@
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 #include "game/services/ManagerTime.h"
+#include "game/setup/ManagerScene.h"
 #include "game/services/SoundBank.h"
 #include "game/storage/StorageCommands.h"
 
@@ -43,6 +44,9 @@ void Boot(engine::scene::SceneTree& tree, const std::string& scene) {
     engine::anim::TweenService::Install(tree);
     tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate(MANAGERS_TEMPLATE));
     tree.LoadSceneNow(scene.empty() ? FIRST_SCENE : scene);
+    // A start on another scene than the intro (--scene) is that scene from the first frame on.
+    if (!scene.empty() && game::ManagerScene::Instance)
+        game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneTypeByName(scene);
 }
 
 std::optional<std::int64_t> BalanceOf(const std::string& colour, std::string& error) {

@@ -27,6 +27,12 @@ const char* ManagerScene::SceneName(SceneType scene) {
     return SCENE_NAMES[index];
 }
 
+ManagerScene::SceneType ManagerScene::SceneTypeByName(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(SceneType::TOTAL); ++i)
+        if (name == SCENE_NAMES[i]) return static_cast<SceneType>(i);
+    return SceneType::TOTAL;
+}
+
 ManagerScene::Metrics ManagerScene::Measure(float pixelWidth, float pixelHeight, float dpi) {
     Metrics m{};
     m.vistaWidth = GAME_SCREEN_WIDTH / CAMERA_PIXEL_PER_METER * 0.5f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -45,6 +46,8 @@ public:
 
     // The scene name of a value, or null for TOTAL and values outside the table.
     static const char* SceneName(SceneType scene);
+    // The value of a scene name; TOTAL for names outside the table (a diagnostic scene).
+    static SceneType SceneTypeByName(const std::string& name);
 
     // The display metrics for a screen of width × height pixels at a horizontal density.
     struct Metrics {

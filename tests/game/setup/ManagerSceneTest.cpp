@@ -106,7 +106,13 @@ TEST_F(ManagerSceneTest, EveryValueLoadsTheSceneOfItsName) {
         scene->ChangeScene(static_cast<SceneType>(i));
         tree.Step();
         EXPECT_EQ(loaded.back(), names[i]);
+        EXPECT_EQ(ManagerScene::SceneTypeByName(names[i]), static_cast<SceneType>(i));
     }
+}
+
+TEST_F(ManagerSceneTest, UnknownNamesAreNoSceneValue) {
+    EXPECT_EQ(ManagerScene::SceneTypeByName("CardBench"), SceneType::TOTAL);
+    EXPECT_EQ(ManagerScene::SceneName(SceneType::TOTAL), nullptr);
 }
 
 TEST_F(ManagerSceneTest, TotalLogsThenRaises) {
