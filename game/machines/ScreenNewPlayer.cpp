@@ -154,14 +154,11 @@ void ScreenNewPlayer::Start() {
     if (RegisteredCount() >= MyUtil::amountMaxPlayers - 1)
         SetButtonEnabled(buttonRegister, buttonRegisterSprite, textRegisterPlayer1, false);
 
+    ShowPadControls(true);
     if (MyUtil::playWithCards) {
-        Show(buttonHelp, true);
-        Show(playerColorsWithoutCards, false);
         SetText(textButtonLabel, LABEL_CARD);
         SetText(textMessageStep1, MESSAGE_CARD);
     } else {
-        Show(buttonHelp, false);
-        Show(playerColorsWithoutCards, true);
         SetText(textButtonLabel, LABEL_COLOUR);
         SetText(textMessageStep1, MyUtil::TEXT_MACHINE_HELP_MESSAGE_3);
     }
@@ -175,6 +172,11 @@ void ScreenNewPlayer::Start() {
         machine->position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
         POS_CARD_MACHINE_UP = {machine->position.x, machine->position.y, 0.0f};
     }
+}
+
+void ScreenNewPlayer::ShowPadControls(bool visible) {
+    Show(buttonHelp, visible && MyUtil::playWithCards);
+    Show(playerColorsWithoutCards, visible && !MyUtil::playWithCards);
 }
 
 void ScreenNewPlayer::HideTakenColours() {
@@ -297,8 +299,11 @@ void ScreenNewPlayer::OnReadCard(ColorPinType pinColor) {
     SetButtonEnabled(buttonStartMatch, buttonStartGame, textStartGame, RegisteredCount() >= 1);
     Play(Sound::Print);
     stage = Stage::Printed;
-    // The machine stays in sight below the receipt: its circles go until a redo asks for a colour again.
-    Show(playerColorsWithoutCards, false);
+    // The machine stays in sight below the receipt: its request comes back, and its pad controls go
+    // until a redo asks for a colour again.
+    Show(stepMachine1, true);
+    Show(stepMachine2, false);
+    ShowPadControls(false);
     PrintPaper();
     ++armGeneration;
     if (CardPosition* reader = cardPosition.Get()) reader->StopRead();
@@ -384,7 +389,7 @@ void ScreenNewPlayer::OnClickRedo() {
     if (registered || stage != Stage::Printed) return;
     Play(Sound::Click1);
     stage = Stage::Machine;
-    Show(playerColorsWithoutCards, !MyUtil::playWithCards);
+    ShowPadControls(true);
     if (CardPosition* reader = cardPosition.Get()) reader->StartRead();
     Handle<ScreenNewPlayer> self(this);
     WithdrawPaper([self] {

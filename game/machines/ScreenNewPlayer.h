@@ -150,6 +150,8 @@ private:
     void RearmReader(float seconds);
     void SetBackButton(bool visible);
     void SetBackAction(std::function<void()> action);
+    // The card mode's help and card area, or the colour mode's circles.
+    void ShowPadControls(bool visible);
     void HideTakenColours();
     float MachineScale() const;
     std::string TypedName() const;
