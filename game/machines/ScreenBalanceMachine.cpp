@@ -33,6 +33,7 @@ void ScreenBalanceMachine::Describe(engine::scene::ComponentType<ScreenBalanceMa
         .Field("machineTransform", &ScreenBalanceMachine::machineTransform)
         .Field("scaleCorrective", &ScreenBalanceMachine::scaleCorrective)
         .Field("posCorrective", &ScreenBalanceMachine::posCorrective)
+        .Field("messageHolder", &ScreenBalanceMachine::messageHolder)
         .Handler("OnClickMachineHelp", &ScreenBalanceMachine::OnClickMachineHelp)
         .Handler("OnClickPointRed", &ScreenBalanceMachine::OnClickPointRed)
         .Handler("OnClickPointGreen", &ScreenBalanceMachine::OnClickPointGreen)
@@ -67,6 +68,8 @@ void ScreenBalanceMachine::Start() {
     if (Node* machine = machineTransform.Get()) {
         machine->scale = {scaleCorrective, scaleCorrective, scaleCorrective};
         machine->position.y -= posCorrective * ManagerScene::CAMERA_PIXEL_PER_METER;
+        if (Node* message = messageHolder.Get())
+            message->position.y = machine->position.y + machine->size.y * scaleCorrective * 0.5f + MESSAGE_GAP;
     }
 }
 

@@ -47,6 +47,10 @@ public:
     Handle<Node> machineTransform;
     float scaleCorrective = 1.0f;
     float posCorrective = 0.0f;
+    // Optional: the instruction bubble and the help button, whose origin is kept MESSAGE_GAP above the
+    // scaled machine's top edge (they are not scaled, so the text stays legible on any screen).
+    Handle<Node> messageHolder;
+    static constexpr float MESSAGE_GAP = 60.0f;
 
     static void Describe(engine::scene::ComponentType<ScreenBalanceMachine>& type);
 

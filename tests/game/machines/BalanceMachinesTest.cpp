@@ -251,6 +251,10 @@ TEST(ScreenBalanceMachineTest, IsScaledToTheMachineScaleAndLoweredByItsCorrectio
         EXPECT_FLOAT_EQ(body.scale.y, scale);
         // posCorrective is in world units: 100 layout units each.
         EXPECT_FLOAT_EQ(body.position.y, templateY - machine.posCorrective * 100.0f);
+        // The unscaled instruction stays just above the machine's top edge.
+        EXPECT_FLOAT_EQ(rig.root->Find("MessageHolder")->position.y,
+                        body.position.y + 380.0f * scale + game::ScreenBalanceMachine::MESSAGE_GAP);
+        EXPECT_FLOAT_EQ(rig.root->Find("MessageHolder")->scale.x, 1.0f);
         rig.Seconds(1);
         EXPECT_FLOAT_EQ(body.position.y, templateY - machine.posCorrective * 100.0f) << "moved once";
     }
@@ -278,9 +282,9 @@ TEST(IdentifyingMachinesTest, EachModeOffersItsOwnWayToIdentifyThePlayer) {
         else
             rig.Make<game::ScreenResetLifeMachine>(c.machine);
         rig.Frame();
-        EXPECT_EQ(rig.TextAt("Message/Text"), c.withCards ? "Jogador, encoste o seu cartão no espaço abaixo."
+        EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), c.withCards ? "Jogador, encoste o seu cartão no espaço abaixo."
                                                           : "Jogador, escolha sua cor no espaço abaixo.");
-        EXPECT_EQ(rig.Shown("ButtonHelp"), c.withCards);
+        EXPECT_EQ(rig.Shown("MessageHolder/ButtonHelp"), c.withCards);
         EXPECT_EQ(rig.Shown("Machine/PlayerColors"), !c.withCards);
         EXPECT_EQ(rig.Reader().isEnableCardReader, c.readerArmed);
         if (!c.withCards) {
@@ -302,7 +306,7 @@ TEST(ScreenBalanceMachineTest, ACardOfNobodyIsReadAgainASecondLaterAndEachReadIs
     EXPECT_FALSE(rig.Reader().isEnableCardReader);
     rig.Seconds(0.2f);
     EXPECT_TRUE(rig.Reader().isEnableCardReader) << "armed again after a second";
-    EXPECT_EQ(rig.TextAt("Message/Text"), "Jogador, encoste o seu cartão no espaço abaixo.") << "nothing shown";
+    EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), "Jogador, encoste o seu cartão no espaço abaixo.") << "nothing shown";
 
     rig.Card(Colour::Blue);
     EXPECT_EQ(Rig::LogCount("PopupBalanceMachine - OnReadCard"), 2);
