@@ -211,7 +211,10 @@ void ScreenNewPlayer::UpdateTextMsg() {
 
 std::string ScreenNewPlayer::TypedName() const {
     const auto* input = inputName.Get();
-    return input ? input->GetText() : std::string();
+    std::string name = input ? input->GetText() : std::string();
+    // Labels read "<b>" marks: a name never carries them into every screen that shows it.
+    std::erase_if(name, [](char c) { return c == '<' || c == '>'; });
+    return name;
 }
 
 std::string ScreenNewPlayer::PlayerName() const {

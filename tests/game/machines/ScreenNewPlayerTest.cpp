@@ -360,6 +360,13 @@ TEST(ScreenNewPlayerTest, TheNameIsAskedForAndKeptToTheLimit) {
     }
 }
 
+TEST(ScreenNewPlayerTest, ANameCarriesNoTextMarks) {
+    RegistrationRig rig(false);
+    rig.RegisterAnother("<b>Ana</b>", Colour::Red);
+    ASSERT_EQ(MyUtil::players.size(), 1u);
+    EXPECT_EQ(MyUtil::players[0]->name, "bAna/b");
+}
+
 TEST(ScreenNewPlayerTest, AReceiptWithoutANameIsForTheNumberedPlayer) {
     RegistrationRig rig(false);
     rig.RegisterAnother("Ana", Colour::Red);
