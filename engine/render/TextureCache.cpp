@@ -163,11 +163,30 @@ const Texture* TextureCache::Use(const std::string& key) {
     return it->second.texture.get();
 }
 
-const Texture& TextureCache::Art(const std::string& name, int width, int height) {
-    std::string key = name + SizeKey(width, height);
+const Texture& TextureCache::Art(const std::string& name, int width, int height, float rasterScale) {
+    rasterScale = std::clamp(rasterScale, MIN_RASTER_SCALE, 1.0f);
+    if (rasterScale >= 1.0f) {
+        std::string key = name + SizeKey(width, height);
+        if (const Texture* texture = Use(key)) return *texture;
+        const ArtSource& source = Source(name);
+        return Get(std::move(key), source.document, width, height, name.c_str());
+    }
+    width = std::clamp(width, 1, MAX_SIDE_PIXELS);
+    height = std::clamp(height, 1, MAX_SIDE_PIXELS);
+    std::string key = name + SizeKey(width, height) + "@" + std::to_string(rasterScale);
     if (const Texture* texture = Use(key)) return *texture;
+    ++misses;
     const ArtSource& source = Source(name);
-    return Get(std::move(key), source.document, width, height, name.c_str());
+    int smallWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * rasterScale)));
+    int smallHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * rasterScale)));
+    SDL_Surface* small = Rasterise(source.document, smallWidth, smallHeight, name.c_str());
+    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, small->format->format);
+    if (full && SDL_SoftStretchLinear(small, nullptr, full, nullptr) != 0) {
+        SDL_FreeSurface(full);
+        full = nullptr;
+    }
+    SDL_FreeSurface(small);
+    return Keep(std::move(key), full, name.c_str());
 }
 
 const Texture& TextureCache::Svg(const std::string& document, int width, int height) {
@@ -191,13 +210,17 @@ const Texture& TextureCache::Get(std::string key, const std::string& document, i
     ++misses;
     width = std::clamp(width, 1, MAX_SIDE_PIXELS);
     height = std::clamp(height, 1, MAX_SIDE_PIXELS);
+    return Keep(std::move(key), Rasterise(document, width, height, what), what);
+}
+
+SDL_Surface* TextureCache::Rasterise(const std::string& document, int width, int height, const char* what) {
     std::string sized = Resized(document, width, height);
     if (sized.empty()) throw std::runtime_error(std::string("SVG without a usable <svg> root: ") + what);
     SDL_RWops* stream = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     SDL_Surface* surface = stream ? IMG_LoadSVG_RW(stream) : nullptr;
     if (stream) SDL_RWclose(stream);
     if (!surface) throw std::runtime_error(std::string("SVG rasterisation failed for ") + what + ": " + SDL_GetError());
-    return Keep(std::move(key), surface, what);
+    return surface;
 }
 
 // Uploads the surface (and frees it) and keeps the texture under the key.

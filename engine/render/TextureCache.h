@@ -24,12 +24,16 @@ public:
     static constexpr std::size_t DEFAULT_LIMIT_BYTES = 48u * 1024u * 1024u;
     // Larger rasters are refused (a runaway scale would otherwise allocate gigabytes).
     static constexpr int MAX_SIDE_PIXELS = 4096;
+    static constexpr float MIN_RASTER_SCALE = 0.25f;
 
     explicit TextureCache(Renderer& renderer) : renderer(renderer) {}
 
     // The art rasterised at width x height pixels (both at least 1). Throws std::runtime_error naming
     // the art when the name is malformed or the file is missing or not SVG.
-    const Texture& Art(const std::string& name, int width, int height);
+    // With rasterScale below 1 the art is rasterised at that fraction of the size and stretched once
+    // (smoothly) to it: for large soft pictures such as full-screen backgrounds, where rasterising at
+    // the full size costs more than it shows.
+    const Texture& Art(const std::string& name, int width, int height, float rasterScale = 1.0f);
     // The art's own size (its root width and height), for keeping its aspect. Throws like Art.
     scene::Vector2 ArtSize(const std::string& name);
     // Names are letters, digits, '_' and '-', so they cannot leave the art folder.
@@ -70,6 +74,8 @@ private:
 
     const ArtSource& Source(const std::string& name);
     const Texture& Get(std::string key, const std::string& document, int width, int height, const char* what);
+    // The SVG document rasterised at width x height (a new surface; throws naming `what`).
+    static SDL_Surface* Rasterise(const std::string& document, int width, int height, const char* what);
     const Texture* Use(const std::string& key);
     const Texture& Keep(std::string key, SDL_Surface* surface, const char* what);
 

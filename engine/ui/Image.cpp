@@ -12,7 +12,8 @@ void Image::Describe(scene::ComponentType<Image>& type) {
     type.Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("preserveAspect", &Image::preserveAspect)
-        .Field("raycastTarget", &Image::raycastTarget);
+        .Field("raycastTarget", &Image::raycastTarget)
+        .Field("rasterScale", &Image::rasterScale);
 }
 
 void Image::SetSprite(const std::string& name) {
@@ -34,7 +35,7 @@ void Image::Draw(render::DrawContext& context) {
         render::PixelSize pixels = context.PixelSizeOf(size);
         if (pixels.width <= 0 || pixels.height <= 0) return;
         const render::Texture& texture = sprite.empty() ? context.Textures().Solid(pixels.width, pixels.height)
-                                                        : context.Textures().Art(sprite, pixels.width, pixels.height);
+                                                        : context.Textures().Art(sprite, pixels.width, pixels.height, rasterScale);
         context.DrawTexture(texture, {0.0f, 0.0f}, color);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("Image at " + context.node.Path() + ": " + error.what());

@@ -18,6 +18,9 @@ public:
     std::string sprite;
     scene::Color color;
     bool preserveAspect = false;
+    // Below 1, large soft art (full-screen backgrounds) is rasterised at that fraction of its drawn
+    // size and stretched smoothly: much cheaper, and it shows nothing worse on such pictures.
+    float rasterScale = 1.0f;
 
     static void Describe(scene::ComponentType<Image>& type);
 

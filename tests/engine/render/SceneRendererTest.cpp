@@ -230,6 +230,22 @@ TEST_F(SceneRendererTest, ArtIsRasterisedOnceAtTheExactPixelSize) {
     EXPECT_NE(cache.Peek("wide", 150, 75), nullptr);
 }
 
+TEST_F(SceneRendererTest, AReducedRasterIsStretchedToTheDrawnSize) {
+    renderer = render::SdlRenderer::CreateSoftware(1080, 1920);
+    auto& image = AddImage(tree.SceneRoot(), "Back", {0, 0, 0}, {100, 50}, {}, "corner");
+    image.rasterScale = 0.5f;
+    auto& cache = renderer->Textures();
+    Frame();
+    EXPECT_EQ(cache.Misses(), 1u);
+    EXPECT_EQ(cache.Peek("corner", 150, 75), nullptr) << "kept apart from the full raster";
+    const render::Texture& reduced = cache.Art("corner", 150, 75, 0.5f);
+    EXPECT_EQ(reduced.Width(), 150);
+    EXPECT_EQ(reduced.Height(), 75);
+    EXPECT_EQ(cache.Misses(), 1u) << "drawn again: a hit";
+    cache.Art("corner", 150, 75, 0.01f);  // clamped to the smallest scale: another raster
+    EXPECT_EQ(cache.Misses(), 2u);
+}
+
 TEST_F(SceneRendererTest, TheCacheEvictsBeyondItsBoundButKeepsWhatTheFrameUses) {
     auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {100, 100}, {}, "corner");
     auto& cache = renderer->Textures();
