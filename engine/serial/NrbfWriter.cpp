@@ -55,19 +55,9 @@ void NrbfWriter::Library(std::int32_t id, std::string_view name) {
 }
 
 void NrbfWriter::Class(std::int32_t objectId, const NrbfClassDefinition& definition) {
-    Byte(definition.System() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
-    Int32(objectId);
+    Record(definition.System() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes,
+           static_cast<std::uint32_t>(objectId));
     out.insert(out.end(), definition.Encoded().begin(), definition.Encoded().end());
-}
-
-void NrbfWriter::ClassWithId(std::int32_t objectId, std::int32_t metadataId) {
-    auto a = static_cast<std::uint32_t>(objectId), b = static_cast<std::uint32_t>(metadataId);
-    const std::uint8_t record[9] = {static_cast<std::uint8_t>(RecordType::ClassWithId),
-                                    static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8),
-                                    static_cast<std::uint8_t>(a >> 16), static_cast<std::uint8_t>(a >> 24),
-                                    static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b >> 8),
-                                    static_cast<std::uint8_t>(b >> 16), static_cast<std::uint8_t>(b >> 24)};
-    out.insert(out.end(), record, record + sizeof record);
 }
 
 void NrbfWriter::ClassArray(std::int32_t objectId, std::uint32_t length, BinaryType elementType,
@@ -83,14 +73,8 @@ void NrbfWriter::ClassArray(std::int32_t objectId, std::uint32_t length, BinaryT
 }
 
 void NrbfWriter::String(std::int32_t id, std::string_view text) {
-    Byte(RecordType::BinaryObjectString);
-    Int32(id);
+    Record(RecordType::BinaryObjectString, static_cast<std::uint32_t>(id));
     AppendLengthPrefixed(out, text);
-}
-
-void NrbfWriter::Reference(std::int32_t id) {
-    Byte(RecordType::MemberReference);
-    Int32(id);
 }
 
 void NrbfWriter::Nulls(std::uint32_t count) {
@@ -101,8 +85,7 @@ void NrbfWriter::Nulls(std::uint32_t count) {
         Byte(RecordType::ObjectNullMultiple256);
         out.push_back(static_cast<std::uint8_t>(count));
     } else {
-        Byte(RecordType::ObjectNullMultiple);
-        Int32(static_cast<std::int32_t>(count));
+        Record(RecordType::ObjectNullMultiple, count);
     }
 }
 

@@ -99,6 +99,9 @@ public:
     GraphWriter(const SaveDataModel& model, std::vector<std::uint8_t>& out) : model(model), writer(out), defs(Defs()) {}
 
     void Run() {
+        std::size_t jobs = 4 + model.players.size() + 2 * model.transactions.size();
+        for (const auto& list : model.transactions) jobs += 3 * list.size();
+        queue.reserve(jobs);
         writer.Header(ROOT_ID);
         writer.Library(LIBRARY_ID, defs.library);
         nextId = previousId = LIBRARY_ID;
@@ -142,8 +145,16 @@ private:
         return id;
     }
 
-    void WriteString(const std::string& text) {
+    // `slot` picks the entry of the recent-text cache: the same player's snapshots repeat the same texts,
+    // so most lookups end with one comparison there instead of a hash of the text.
+    void WriteString(const std::string& text, std::size_t slot) {
+        Recent& recent = recentStrings[slot % recentStrings.size()];
+        if (recent.id != 0 && recent.text == text) {
+            writer.Reference(KnownId(recent.id));
+            return;
+        }
         auto [it, fresh] = strings.try_emplace(text, nextId);
+        recent = {it->first, it->second};
         if (!fresh) {
             writer.Reference(KnownId(it->second));
             return;
@@ -173,11 +184,12 @@ private:
     }
 
     void WritePlayer(const PlayerModel& p) {
+        std::size_t slot = 3 * (static_cast<std::uint32_t>(p.id) % 16);
         writer.Int32(p.id);
-        WriteString(p.name);
+        WriteString(p.name, slot);
         writer.Int64(p.money);
-        WriteString(p.pinColor);
-        WriteString(p.pinColorDisable);
+        WriteString(p.pinColor, slot + 1);
+        WriteString(p.pinColorDisable, slot + 2);
         writer.Int32(p.pinColorEnum);
     }
 
@@ -259,6 +271,11 @@ private:
     std::int32_t previousId = 0;
     std::vector<Job> queue;
     std::unordered_map<std::string_view, std::int32_t> strings;
+    struct Recent {
+        std::string_view text;
+        std::int32_t id = 0;
+    };
+    std::array<Recent, 48> recentStrings{};
     std::int32_t playerClass = 0, transactionClass = 0, transactionListClass = 0, emptyTransactionArray = 0;
 };
 
