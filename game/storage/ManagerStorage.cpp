@@ -1,5 +1,6 @@
 #include "game/storage/ManagerStorage.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -222,20 +223,33 @@ std::optional<PlayerModel> ManagerStorage::CastToPlayerModel(const std::shared_p
 
 std::vector<std::vector<TransactionModel>> ManagerStorage::CastToTransactionModel(
     const std::vector<std::vector<Transaction>>& transactions) {
-    std::vector<std::vector<TransactionModel>> lists;
-    lists.reserve(transactions.size());
-    for (const auto& list : transactions) {
-        std::vector<TransactionModel> models;
-        models.reserve(list.size());
-        for (const Transaction& t : list) {
-            TransactionModel model;
-            model.player = CastToPlayerModel(t.player);
-            model.playerDestiny = CastToPlayerModel(t.playerDestiny);
-            model.valuePrice = t.valuePrice;
-            model.transactionType = static_cast<std::int32_t>(t.transactionType);
-            models.push_back(std::move(model));
+    // The records share a handful of players: each player's snapshot is made once and copied.
+    struct Snapshot {
+        const Player* player = nullptr;
+        PlayerModel model;
+    };
+    std::array<Snapshot, 16> made;
+    auto snapshot = [&made](const std::shared_ptr<Player>& player, std::optional<PlayerModel>& out) {
+        if (!player) return;
+        Snapshot& slot = made[(reinterpret_cast<std::uintptr_t>(player.get()) / alignof(Player)) % made.size()];
+        if (slot.player != player.get()) {
+            slot.model = *CastToPlayerModel(player);
+            slot.player = player.get();
         }
-        lists.push_back(std::move(models));
+        out.emplace(slot.model);
+    };
+    std::vector<std::vector<TransactionModel>> lists(transactions.size());
+    for (std::size_t k = 0; k < transactions.size(); ++k) {
+        std::vector<TransactionModel>& models = lists[k];
+        models.resize(transactions[k].size());
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            const Transaction& t = transactions[k][i];
+            TransactionModel& model = models[i];
+            snapshot(t.player, model.player);
+            model.transactionType = static_cast<std::int32_t>(t.transactionType);
+            model.valuePrice = t.valuePrice;
+            snapshot(t.playerDestiny, model.playerDestiny);
+        }
     }
     return lists;
 }
