@@ -234,8 +234,15 @@ bool ScreenMachine::IsTransferMode() const {
     return actionType == ActionType::Payment || player2 != nullptr;
 }
 
+bool ScreenMachine::IsTakenAway() const {
+    ManagerGame* table = ManagerGame::Instance;
+    if (!table || table->step >= 3) return false;
+    const Node* self = &GetNode();
+    return table->popupStep3.Get() == self || table->popupStep4.Get() == self;
+}
+
 void ScreenMachine::OnReadCard(ColorPinType pinColor) {
-    if (isFinished) return;
+    if (isFinished || IsTakenAway()) return;
     if (IsTransferMode())
         OnReadCardTransfer(pinColor);
     else

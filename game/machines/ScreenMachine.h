@@ -28,6 +28,7 @@ namespace game {
 //
 // Every way in (reader, colour buttons, Done, Cancel, delayed re-arming) is ignored once the machine
 // has finished: money moves at most once per machine, whatever arrives while its screen slides away.
+// A machine of the table's step 3 or 4 that the back button is taking away takes no colour either.
 class ScreenMachine : public engine::scene::Component {
     MAQ_COMPONENT(ScreenMachine)
 public:
@@ -149,6 +150,8 @@ private:
     void HideTableBackButton();
     // Transfer mode applies to a payer's machine, and to a receiver's machine that knows its payer.
     bool IsTransferMode() const;
+    // The table has gone back below step 3 while this machine is still kept for step 3 or 4.
+    bool IsTakenAway() const;
     void OnReadCardTransfer(ColorPinType pinColor);
     void OnReadCardSingle(ColorPinType pinColor);
     float MachineScale() const;

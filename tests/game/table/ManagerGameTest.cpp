@@ -467,6 +467,31 @@ TEST_P(TableModes, LateCallbacksMoveMoneyOnce) {
     rig.Settle();
     EXPECT_FALSE(table.popupStep3);
     EXPECT_EQ(rig.ana->money, 700);
+
+    // A colour presented to a machine that back is taking away: nothing prints, the keypad keeps its
+    // back button. Likewise on a transfer's payer machine.
+    for (const char* button : {"ButtonPayBank", "ButtonPayPlayer"}) {
+        SCOPED_TRACE(button);
+        rig.Press("CanvasPopup/Hud/ButtonBack");
+        rig.Settle();
+        rig.PressMenu(button);
+        rig.Settle();
+        rig.TypeAmount("40");
+        if (Node* help = rig.HelpPopup()) help->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+        rig.Settle();
+        machine = rig.Machine(3);
+        rig.Press("CanvasPopup/Hud/ButtonBack");
+        rig.Frame();
+        rig.device.ClearCalls();
+        rig.Present(*machine, Colour::Red);
+        EXPECT_FALSE(machine->HasPrinted());
+        EXPECT_TRUE(rig.Effects().empty());
+        EXPECT_EQ(table.step, 2);
+        EXPECT_TRUE(BackVisible(rig));
+        rig.Settle();
+        EXPECT_EQ(rig.ana->money, 700);
+        EXPECT_EQ(MyUtil::transactions[rig.ana->id].size(), 2u);
+    }
 }
 
 // The statement after a transfer: each player identified on the balance machine sees his side of it;
