@@ -278,7 +278,9 @@ private:
     }
 
     void Log(const std::string& what) {
-        actions.push_back("f" + std::to_string(frame) + " " + what);
+        const ManagerGame* table = ManagerGame::Instance;
+        actions.push_back("f" + std::to_string(frame) + " s" + std::to_string(table ? table->step : 0) +
+                          (table && table->isPayingPlayer ? "t " : " ") + what);
         if (trace) std::printf("%s\n", actions.back().c_str());
         if (actions.size() > ACTIONS_KEPT) actions.pop_front();
     }
@@ -303,7 +305,9 @@ private:
         if (stretch <= 0) {
             focused = Chance(70);
             stretch = focused ? random.Range(15, 40) : random.Range(4, 15);
-            Log(focused ? "-- a player plays" : "-- a child plays");
+            std::string balances;
+            for (const auto& player : MyUtil::players) balances += " " + player->name + "=" + std::to_string(player->money);
+            Log((focused ? "-- a player plays;" : "-- a child plays;") + balances);
         }
         --stretch;
         if (focused) ActFocused();
@@ -317,10 +321,20 @@ private:
         }
         const bool cards = MyUtil::playWithCards;
         game::ScreenInputValue* keypad = KeypadOnShow();
+        const ManagerGame* table = ManagerGame::Instance;
+        if (table && table->step >= 2 && Chance(6)) {
+            // Done looking (a statement), a wrong operation, a payer without the money: one step back.
+            if (Node* back = table->buttonBack.Get())
+                if (auto* button = back->GetComponent<engine::ui::Button>())
+                    if (auto point = TapPoint(*button)) {
+                        Tap(*point, LabelOf(*button));
+                        return;
+                    }
+        }
         if (cards && AnyReaderArmed() && Chance(70)) {
             LayCard(/*ownCard=*/true);
         } else if (keypad && Chance(80)) {
-            TypeAmount(*keypad);
+            TypeAmount(*keypad, true);
         } else {
             TapButton(/*focused=*/true);
         }
@@ -335,7 +349,7 @@ private:
         if (readerArmed && roll < 40) {
             LayCard(false);
         } else if (keypad && roll < 35) {
-            TypeAmount(*keypad);
+            TypeAmount(*keypad, false);
         } else if (roll < 72) {
             TapButton(false);
         } else if (roll < 84) {
@@ -404,10 +418,10 @@ private:
         return false;
     }
 
-    // The buttons a tap reaches now. A focused player uses the screen on show and the popups, the
-    // menu when no operation is open, and the corner buttons seldom; a child taps anything.
+    // The buttons a tap reaches now. A focused player uses the screen on show and closes the popups, and
+    // the menu when no operation is open; a child taps anything, the corner buttons as well.
     std::vector<Tappable> Tappables(bool focus) {
-        std::vector<Tappable> found;
+        std::vector<Tappable> found, corner;
         const ManagerGame* table = ManagerGame::Instance;
         const Node* current = nullptr;
         if (table && table->step >= 2 && table->step <= 4) {
@@ -425,18 +439,20 @@ private:
                 if (!point) continue;
                 int weight = 2;
                 if (current && IsInside(&node, current)) weight = focus ? 10 : 4;
-                else if (IsInside(&node, hud)) weight = 1;
+                else if (IsInside(&node, hud)) weight = focus ? 0 : 1;
                 else if (IsInside(&node, popups)) weight = focus ? 12 : 4;
                 else if (focus && current) weight = 0;  // the menu sliding away
                 if (focus && weight > 1 && EndsTheMatch(*button)) weight = 1;
                 if (focus && weight == 12 && !ClosesAPopup(*button)) weight = 3;
                 if (weight > 0) found.push_back({button, *point, LabelOf(*button), weight});
+                else if (IsInside(&node, hud)) corner.push_back({button, *point, LabelOf(*button), 1});
             }
             return true;
         };
         rig.Tree().SceneRoot().Visit(visit);
         rig.Tree().PersistentRoot().Visit(visit);
-        return found;
+        // A screen without buttons of its own (the statement) is left by the corner buttons.
+        return found.empty() ? corner : found;
     }
 
     void Tap(Vector2 pixels, const std::string& what) {
@@ -461,7 +477,7 @@ private:
         int pick = random.Below(total);
         for (const auto& t : found) {
             if ((pick -= t.weight) < 0) {
-                Tap(t.pixels, t.label);
+                Tap(t.pixels, trace ? t.label + " [" + t.button->GetNode().Path() + "]" : t.label);
                 return;
             }
         }
@@ -524,19 +540,22 @@ private:
         return text;
     }
 
-    // Taps the digits of an amount on the keypad's own buttons (now and then a backspace), then OK most times.
-    void TypeAmount(game::ScreenInputValue& keypad) {
+    // Taps the digits of an amount on the keypad's own buttons (now and then a backspace), then OK most
+    // times. A player who means it first erases what the keypad still shows (back from the machine).
+    void TypeAmount(game::ScreenInputValue& keypad, bool erase) {
         const std::string amount = ChooseAmount();
-        Log("type " + amount);
+        Log("type " + amount + (keypad.value.empty() ? "" : " after \"" + keypad.value + "\""));
         engine::scene::Handle<game::ScreenInputValue> handle(&keypad);
         auto press = [&](const std::string& method) {
             game::ScreenInputValue* live = handle.Get();
             engine::ui::Button* button = live ? KeypadButton(*live, method) : nullptr;
             auto point = button ? TapPoint(*button) : std::nullopt;
             if (!point) return false;
-            Tap(*point, method);
+            Tap(*point, method == "OnClickOk" ? method + " with \"" + live->value + "\"" : method);
             return fault.empty();
         };
+        for (int guard = 0; erase && guard < 16 && handle && !handle->value.empty(); ++guard)
+            if (!press("OnClickBackspace")) return;
         std::size_t i = 0;
         while (i < amount.size()) {
             if (amount.compare(i, 3, "000") == 0 && Chance(50)) {
