@@ -84,6 +84,9 @@ engine::anim::Curve CurveOf(TweenStatic::TweenType type) {
     return [type](float t) { return TweenStatic::ChangeFloat(type, t, 1.0f, 0.0f, 1.0f); };
 }
 
+// The pane's slides decelerate along a quadratic ease-out.
+float QuadraticEaseOut(float t) { return t * (2.0f - t); }
+
 int RegisteredCount() { return static_cast<int>(MyUtil::players.size()); }
 
 }  // namespace
@@ -257,7 +260,7 @@ void ScreenNewPlayer::GoToStep(int step) {
             tweens.CancelAll(*pane);
             Handle<ScreenNewPlayer> self(this);
             tweens.Move(*this, *pane, POS_Y_POPUP_STEP_MACHINE, 1.0f,
-                        {.curve = CurveOf(TweenStatic::TweenType::EaseOut), .onComplete = [self] {
+                        {.curve = QuadraticEaseOut, .onComplete = [self] {
                              ScreenNewPlayer* screen = self.Get();
                              // A card read during the slide already took the back button over.
                              if (!screen || screen->stage != Stage::Machine) return;
@@ -428,7 +431,7 @@ void ScreenNewPlayer::OnClickStartMatch() {
     }
     TweenService::Main().CancelAll(*pane);
     TweenService::Main().Move(*this, *pane, POS_Y_POPUP_STEP_END, 1.0f,
-                              {.curve = CurveOf(TweenStatic::TweenType::EaseOut), .onComplete = std::move(finish)});
+                              {.curve = QuadraticEaseOut, .onComplete = std::move(finish)});
 }
 
 void ScreenNewPlayer::OnClickMachineHelp() {

@@ -534,4 +534,29 @@ TEST(ScreenNewPlayerTest, TheSceneHoldsTheMachineBetweenTitleAndButtons) {
     EXPECT_TRUE(roots.back()->fillParent);
 }
 
+// The sliding pane half-way through each of its slides: into the machine and to the end with a
+// quadratic ease-out (three quarters of the way), back to the name evenly (half of it).
+TEST(ScreenNewPlayerTest, ThePaneSlidesWithItsEasing) {
+    RegistrationRig rig(false);
+    rig.RegisterAnother("Ana", Colour::Red);
+    rig.Seconds(1.1f);  // the new screen's name pane has come in
+    auto halfWay = [&rig] {
+        rig.Frames(29);  // with the press's own frame, half a second
+        return rig.S().popup.Get()->position.x;
+    };
+    rig.S().SetName("Beto");
+    ASSERT_TRUE(rig.PressNext());
+    EXPECT_NEAR(halfWay(), -540.0f, 15.0f);
+    rig.Seconds(0.6f);
+    ASSERT_TRUE(rig.PressBack());
+    EXPECT_NEAR(halfWay(), -360.0f, 15.0f);
+    rig.Seconds(0.6f);
+    ASSERT_TRUE(rig.PressNext());
+    rig.Seconds(1.1f);
+    rig.Present(Colour::Blue);
+    rig.Seconds(2.6f);
+    ASSERT_TRUE(rig.PressStart());
+    EXPECT_NEAR(halfWay(), -1260.0f, 15.0f);
+}
+
 }  // namespace
