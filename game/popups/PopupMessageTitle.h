@@ -17,6 +17,11 @@ class PopupMessageTitle : public engine::scene::Component {
 public:
     engine::scene::Handle<engine::ui::Text> textTitle;
     engine::scene::Handle<engine::ui::Text> textDescription;
+    // Layout units the message rises while there is no title, to stand in the middle of the panel.
+    static constexpr float MESSAGE_LIFT_WITHOUT_TITLE = 50.0f;
+
+    // The band behind the title, hidden while the title is empty (the quit question has none).
+    engine::scene::Handle<engine::scene::Node> header;
     std::function<void()> functionButtonYes;
     std::function<void()> functionButtonNo;
 
@@ -28,6 +33,10 @@ public:
     // Sound PopupClose, then the yes (or no) callback. Nothing once the popup is closing.
     void OnClickYes();
     void OnClickNo();
+
+private:
+    float messageRestY = 0.0f;  // the message's place under a title, taken at the first configuration
+    bool hasMessageRestY = false;
 };
 
 }  // namespace game

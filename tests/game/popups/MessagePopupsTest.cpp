@@ -160,12 +160,24 @@ TEST_F(MessagePopupsTest, ConfiguredTextsAreShownExactly) {
         Node& node = Open("PopupMessageTitle");
         node.GetComponent<game::PopupMessageTitle>()->ConfigurePopup(MyUtil::TEXT_RESTART_GAME_TITLE,
                                                                      MyUtil::TEXT_RESTART_GAME, nullptr, nullptr);
+        Node* header = node.Find("Panel/Header");
+        Node* message = node.Find("Panel/Message");
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(message, nullptr);
+        const float messageY = message->position.y;
         EXPECT_EQ(TextOf(node, "Panel/Title"), "REINICIAR O JOGO?");
         EXPECT_EQ(TextOf(node, "Panel/Message"), "Uma nova partida com os mesmos jogadores será iniciada!");
-        // The quit question has no title.
+        EXPECT_TRUE(header->ActiveInHierarchy());
+        // The quit question has no title, and so no title band.
         node.GetComponent<game::PopupMessageTitle>()->ConfigurePopup("", "Deseja sair?", nullptr, nullptr);
         EXPECT_EQ(TextOf(node, "Panel/Title"), "");
         EXPECT_EQ(TextOf(node, "Panel/Message"), "Deseja sair?");
+        EXPECT_FALSE(header->ActiveInHierarchy());
+        EXPECT_GT(message->position.y, messageY);  // in the middle of the panel, not under an empty band
+        node.GetComponent<game::PopupMessageTitle>()->ConfigurePopup(MyUtil::TEXT_FINISH_GAME_TITLE,
+                                                                     MyUtil::TEXT_FINISH_GAME, nullptr, nullptr);
+        EXPECT_TRUE(header->ActiveInHierarchy());
+        EXPECT_EQ(message->position.y, messageY);
     }
     {
         Node& node = Open("PopupMessageTitleOk");
