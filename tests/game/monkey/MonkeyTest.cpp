@@ -238,12 +238,29 @@ private:
                 if (!fault.empty()) return;
             }
         }
-        // Back on the menu with no transfer under way, the memory keeps the rules as well.
+        // Back on the menu with no transfer under way, the memory keeps the rules as well, and holds
+        // nothing the saved match lacks (the roster's order aside: the ranking sorts it unsaved).
         const ManagerGame* table = ManagerGame::Instance;
         if (table && table->step == 1 && !table->isPayingPlayer) {
-            if (std::string broken = CheckRules(MemorySnapshot()); !broken.empty())
+            game::SaveDataModel memory = MemorySnapshot();
+            if (std::string broken = CheckRules(memory); !broken.empty()) {
                 fault = "in memory on the menu: " + broken;
+                return;
+            }
+            if (lastSaved && !SameMatch(memory, *lastSaved))
+                fault = "on the menu the match in memory differs from the saved one: " +
+                        CompareWithMemory(ById(*lastSaved));
         }
+    }
+
+    static game::SaveDataModel ById(game::SaveDataModel model) {
+        std::sort(model.players.begin(), model.players.end(),
+                  [](const game::PlayerModel& a, const game::PlayerModel& b) { return a.id < b.id; });
+        return model;
+    }
+    static bool SameMatch(const game::SaveDataModel& a, const game::SaveDataModel& b) {
+        const game::SaveDataModel x = ById(a), y = ById(b);
+        return x.players == y.players && x.transactions == y.transactions && x.playWithCards == y.playWithCards;
     }
 
     void CheckSavedMatch() {
@@ -258,6 +275,7 @@ private:
             fault = "at a save: " + broken;
             return;
         }
+        lastSaved = model;
         // What the save added, for the run's summary.
         if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
         for (std::size_t id = 0; id < model.transactions.size(); ++id) {
@@ -680,6 +698,7 @@ private:
     bool trace = std::getenv("MAQ_MONKEY_TRACE") != nullptr;
     bool focused = false;
     std::int64_t nextFinger = 1;
+    std::optional<game::SaveDataModel> lastSaved;
     std::vector<std::size_t> seenRecords;
     std::map<std::int32_t, int> recorded;
     FileStamp fileStamp;
