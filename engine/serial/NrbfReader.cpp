@@ -16,49 +16,49 @@ struct ParseError {
     std::string reason;
 };
 
-// What the stream declared about a class's members; empty when it gave no member types.
+// What the stream declared about a class's members. `inlined` holds, per member, the primitive type of
+// a value written without a record, or None for a value written as a record (every member of a class
+// record without member types).
 struct ClassLayout {
     std::int32_t classIndex = -1;
-    std::vector<BinaryType> types;
-    std::vector<PrimitiveType> primitives;
+    std::uint32_t memberCount = 0;
+    std::vector<PrimitiveType> inlined;
 };
 
 struct IdEntry {
-    bool isString = false;
     std::uint32_t index = 0;
+    bool isString = false;
+    bool present = false;
 };
 
 // Object ids of a stream: the small positive ids that serializers use in a vector, any others in a map.
 class IdTable {
 public:
-    explicit IdTable(std::size_t streamSize) : denseLimit(std::min<std::size_t>(streamSize + 1024, 1u << 22)) {}
+    explicit IdTable(std::size_t streamSize)
+        : denseLimit(std::min<std::size_t>(streamSize + 1024, 1u << 22)), dense(std::min(denseLimit, streamSize / 16 + 16)) {}
 
     const IdEntry* Find(std::int32_t id) const {
         if (id > 0 && static_cast<std::size_t>(id) < denseLimit) {
             auto i = static_cast<std::size_t>(id);
-            return i < dense.size() && dense[i].present ? &dense[i].entry : nullptr;
+            return i < dense.size() && dense[i].present ? &dense[i] : nullptr;
         }
         auto it = sparse.find(id);
         return it == sparse.end() ? nullptr : &it->second;
     }
     bool Contains(std::int32_t id) const { return Find(id) != nullptr; }
-    void Add(std::int32_t id, IdEntry entry) {
+    void Add(std::int32_t id, std::uint32_t index, bool isString) {
         if (id > 0 && static_cast<std::size_t>(id) < denseLimit) {
             auto i = static_cast<std::size_t>(id);
             if (i >= dense.size()) dense.resize(std::max(i + 1, std::min(denseLimit, dense.size() * 2)));
-            dense[i] = {entry, true};
+            dense[i] = {index, isString, true};
             return;
         }
-        sparse.emplace(id, entry);
+        sparse.emplace(id, IdEntry{index, isString, true});
     }
 
 private:
-    struct Slot {
-        IdEntry entry;
-        bool present = false;
-    };
     std::size_t denseLimit;
-    std::vector<Slot> dense;
+    std::vector<IdEntry> dense;
     std::unordered_map<std::int32_t, IdEntry> sparse;
 };
 
@@ -156,12 +156,15 @@ public:
             }
         }
         if (pos != size) FailAt(pos, std::to_string(size - pos) + " bytes after the end of the message");
+        graph.values.resize(usedValues);
 
         ResolveReferences();
         const IdEntry* root = ids.Find(rootId);
         if (!root || root->isString) Fail("the root object " + std::to_string(rootId) + " is missing");
         graph.root = root->index;
-        CheckAcyclic();
+        // Nested records and references to later records point to higher object indices; without a
+        // reference to an object at or before its holder no path can return to where it began.
+        if (backReference) CheckAcyclic();
         return std::move(graph);
     }
 
@@ -174,7 +177,12 @@ private:
     std::size_t Left() const { return size - pos; }
 
     void Need(std::size_t n) {
-        if (Left() < n) FailAt(pos, "the stream ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left");
+        if (Left() < n) [[unlikely]]
+            EndsEarly(n);
+    }
+
+    [[noreturn]] [[gnu::noinline]] void EndsEarly(std::size_t n) {
+        FailAt(pos, "the stream ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left");
     }
 
     std::uint8_t ReadByte() {
@@ -182,15 +190,16 @@ private:
         return data[pos++];
     }
 
-    std::uint64_t ReadLittle(int n) {
-        Need(static_cast<std::size_t>(n));
+    template <std::size_t N>
+    std::uint64_t ReadLittle() {
+        Need(N);
         std::uint64_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | data[pos + static_cast<std::size_t>(i)];
-        pos += static_cast<std::size_t>(n);
+        for (std::size_t i = N; i-- > 0;) v = (v << 8) | data[pos + i];
+        pos += N;
         return v;
     }
 
-    std::int32_t ReadInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittle(4))); }
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittle<4>())); }
 
     // A count or length: not negative, within `limit` and, at `minBytesEach` bytes per item, within the bytes left.
     std::uint32_t ReadCount(const char* what, std::uint32_t limit, std::size_t minBytesEach) {
@@ -234,10 +243,16 @@ private:
         if (!filter || !filter(name, system)) FailAt(at, "class not allowed: \"" + std::string(name) + "\"");
     }
 
+    // `n` null slots, contiguous. The vector is sized a chunk at a time (its capacity doubles as usual),
+    // so that its memory follows what the stream uses; slots past `usedValues` are still null.
     std::uint32_t ReserveValues(std::uint32_t n) {
-        if (n > valueBudget - graph.values.size()) Fail("the stream holds more values than the limit of " + std::to_string(valueBudget));
-        auto first = static_cast<std::uint32_t>(graph.values.size());
-        graph.values.resize(graph.values.size() + n);
+        if (n > valueBudget - usedValues) Fail("the stream holds more values than the limit of " + std::to_string(valueBudget));
+        if (n > graph.values.size() - usedValues) {
+            constexpr std::size_t CHUNK = 4096;
+            graph.values.resize(std::max(usedValues + n, std::min(valueBudget, graph.values.size() + CHUNK)));
+        }
+        auto first = static_cast<std::uint32_t>(usedValues);
+        usedValues += n;
         return first;
     }
 
@@ -278,21 +293,29 @@ private:
             out.bits = bits;
             return;
         }
-        out.bits = ReadLittle(PrimitiveSize(type));
+        switch (PrimitiveSize(type)) {
+            case 1: out.bits = ReadLittle<1>(); break;
+            case 2: out.bits = ReadLittle<2>(); break;
+            case 4: out.bits = ReadLittle<4>(); break;
+            default: out.bits = ReadLittle<8>(); break;
+        }
     }
 
     // Reads a member's declared types: one kind per member, then the extra information of each.
     void ReadMemberTypes(ClassLayout& layout, std::uint32_t count) {
-        layout.types.resize(count);
-        layout.primitives.assign(count, PrimitiveType::None);
+        std::vector<BinaryType> types(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             std::size_t at = pos;
             auto t = static_cast<BinaryType>(ReadByte());
             if (static_cast<std::uint8_t>(t) > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
                 FailAt(at, "invalid member type " + std::to_string(static_cast<int>(t)));
-            layout.types[i] = t;
+            types[i] = t;
         }
-        for (std::uint32_t i = 0; i < count; ++i) ReadTypeExtra(layout.types[i], layout.primitives[i], nullptr);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            PrimitiveType primitive = PrimitiveType::None;
+            ReadTypeExtra(types[i], primitive, nullptr);
+            if (types[i] == BinaryType::Primitive) layout.inlined[i] = primitive;
+        }
     }
 
     // The additional information of a declared type; `className` receives the class name if any.
@@ -329,7 +352,7 @@ private:
             std::int32_t metadataId = ReadInt32();
             const IdEntry* known = layoutIds.Find(metadataId);
             if (!known) FailAt(metaAt, "reference to an undefined class " + std::to_string(metadataId));
-            layout = &layouts[known->index];
+            layout = layoutList[known->index];
         } else {
             objectId = ReadObjectId();
             NrbfClass cls;
@@ -339,19 +362,21 @@ private:
             cls.memberNames.reserve(count);
             for (std::uint32_t i = 0; i < count; ++i) cls.memberNames.push_back(ReadLengthPrefixed(limits.maxNameBytes));
             ClassLayout fresh;
+            fresh.memberCount = count;
+            fresh.inlined.assign(count, PrimitiveType::None);
             if (type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes)
                 ReadMemberTypes(fresh, count);
             if (!cls.system) cls.library = LibraryName(pos, ReadInt32());
             CheckClass(cls.name, cls.system, at);
             fresh.classIndex = static_cast<std::int32_t>(graph.classes.size());
             graph.classes.push_back(std::move(cls));
-            layoutIds.Add(objectId, IdEntry{false, static_cast<std::uint32_t>(layouts.size())});
+            layoutIds.Add(objectId, static_cast<std::uint32_t>(layoutList.size()), false);
             layouts.push_back(std::move(fresh));
             layout = &layouts.back();
+            layoutList.push_back(layout);
         }
 
-        const NrbfClass& cls = graph.classes[static_cast<std::size_t>(layout->classIndex)];
-        auto count = static_cast<std::uint32_t>(cls.memberNames.size());
+        std::uint32_t count = layout->memberCount;
         auto objectIndex = static_cast<std::uint32_t>(graph.objects.size());
         NrbfObject object;
         object.id = objectId;
@@ -359,18 +384,13 @@ private:
         object.firstValue = ReserveValues(count);
         object.valueCount = count;
         graph.objects.push_back(object);
-        ids.Add(objectId, IdEntry{false, objectIndex});
+        ids.Add(objectId, objectIndex, false);
 
-        bool typed = !layout->types.empty();
+        const PrimitiveType* inlined = layout->inlined.data();
         for (std::uint32_t i = 0; i < count; ++i) {
             std::uint32_t slot = object.firstValue + i;
-            if (typed && layout->types[i] == BinaryType::Primitive) {
-                NrbfValue v;
-                ReadPrimitive(layout->primitives[i], v);
-                graph.values[slot] = v;
-            } else {
-                ReadValueRecord(slot, depth + 1, nullptr);
-            }
+            if (inlined[i] != PrimitiveType::None) ReadPrimitive(inlined[i], graph.values[slot]);
+            else ReadValueRecord(objectIndex, slot, depth + 1, nullptr);
         }
         return objectIndex;
     }
@@ -379,13 +399,13 @@ private:
         std::int32_t id = ReadObjectId();
         auto index = static_cast<std::uint32_t>(graph.strings.size());
         graph.strings.push_back(ReadLengthPrefixed(limits.maxStringBytes));
-        ids.Add(id, IdEntry{true, index});
+        ids.Add(id, index, true);
         return index;
     }
 
-    // One value written as a record (members without a primitive type, array elements). `nullRun`,
-    // for arrays, receives the length of a run of nulls; a run is not allowed elsewhere.
-    void ReadValueRecord(std::uint32_t slot, int depth, std::uint32_t* nullRun) {
+    // One value of object `owner` written as a record (members without a primitive type, array
+    // elements). `nullRun`, for arrays, receives the length of a run of nulls; a run is not allowed elsewhere.
+    void ReadValueRecord(std::uint32_t owner, std::uint32_t slot, int depth, std::uint32_t* nullRun) {
         for (;;) {
             std::size_t at = pos;
             auto type = static_cast<RecordType>(ReadByte());
@@ -403,9 +423,16 @@ private:
                     break;
                 }
                 case RecordType::MemberReference: {
+                    // A reference back to a record already read is resolved now, others at the end.
                     std::int32_t id = ReadInt32();
-                    v.kind = NrbfValue::Kind::Object;
-                    pending.emplace_back(slot, id);
+                    if (const IdEntry* entry = ids.Find(id)) {
+                        v.kind = entry->isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
+                        v.index = entry->index;
+                        if (!entry->isString && entry->index <= owner) backReference = true;
+                    } else {
+                        v.kind = NrbfValue::Kind::Object;
+                        pending.push_back({slot, owner, id});
+                    }
                     break;
                 }
                 case RecordType::BinaryObjectString:
@@ -477,7 +504,7 @@ private:
         object.valueCount = length;
         std::uint32_t first = object.firstValue;
         graph.objects.push_back(std::move(object));
-        ids.Add(objectId, IdEntry{false, objectIndex});
+        ids.Add(objectId, objectIndex, false);
 
         for (std::uint32_t i = 0; i < length;) {
             if (primitive) {
@@ -489,7 +516,7 @@ private:
             }
             std::uint32_t run = 0;
             std::size_t elementAt = pos;
-            ReadValueRecord(first + i, depth + 1, &run);
+            ReadValueRecord(objectIndex, first + i, depth + 1, &run);
             if (run == 0) {
                 ++i;
             } else {
@@ -501,12 +528,13 @@ private:
     }
 
     void ResolveReferences() {
-        for (auto [slot, id] : pending) {
-            const IdEntry* entry = ids.Find(id);
-            if (!entry) Fail("reference to a missing object " + std::to_string(id));
-            NrbfValue& v = graph.values[slot];
+        for (const Pending& p : pending) {
+            const IdEntry* entry = ids.Find(p.id);
+            if (!entry) Fail("reference to a missing object " + std::to_string(p.id));
+            NrbfValue& v = graph.values[p.slot];
             v.kind = entry->isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
             v.index = entry->index;
+            if (!entry->isString && entry->index <= p.owner) backReference = true;
         }
     }
 
@@ -521,17 +549,23 @@ private:
         while (!stack.empty()) {
             auto& [objectIndex, next] = stack.back();
             const NrbfObject& object = graph.objects[objectIndex];
-            if (next == object.valueCount) {
+            const NrbfValue* values = graph.values.data() + object.firstValue;
+            std::uint32_t child = 0;
+            bool descend = false;
+            while (next < object.valueCount) {
+                const NrbfValue& v = values[next++];
+                if (v.kind != NrbfValue::Kind::Object || state[v.index] == DONE) continue;
+                if (state[v.index] == OPEN) Fail("the object graph has a cycle through object " + std::to_string(graph.objects[v.index].id));
+                child = v.index;
+                descend = true;
+                break;
+            }
+            if (descend) {
+                state[child] = OPEN;
+                stack.emplace_back(child, 0);
+            } else {
                 state[objectIndex] = DONE;
                 stack.pop_back();
-                continue;
-            }
-            const NrbfValue& v = graph.values[object.firstValue + next++];
-            if (v.kind != NrbfValue::Kind::Object) continue;
-            if (state[v.index] == OPEN) Fail("the object graph has a cycle through object " + std::to_string(graph.objects[v.index].id));
-            if (state[v.index] == NEW) {
-                state[v.index] = OPEN;
-                stack.emplace_back(v.index, 0);
             }
         }
     }
@@ -545,9 +579,17 @@ private:
     NrbfGraph graph;
     IdTable ids;
     std::unordered_map<std::int32_t, std::string> libraries;
-    std::deque<ClassLayout> layouts;  // stable while nested records add more
-    IdTable layoutIds;                // object id of a class record -> its layout
-    std::vector<std::pair<std::uint32_t, std::int32_t>> pending;
+    std::size_t usedValues = 0;  // graph.values in use
+    std::deque<ClassLayout> layouts;          // stable while nested records add more
+    std::vector<const ClassLayout*> layoutList;  // by layout index
+    IdTable layoutIds;                        // object id of a class record -> its layout index
+    struct Pending {
+        std::uint32_t slot;
+        std::uint32_t owner;  // object index of the value's holder
+        std::int32_t id;
+    };
+    std::vector<Pending> pending;  // references to records not read yet
+    bool backReference = false;    // a reference to an object at or before its holder
 };
 
 }  // namespace

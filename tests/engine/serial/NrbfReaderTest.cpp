@@ -89,6 +89,8 @@ TEST(NrbfReader, DamagedOrHostileStreamsAreErrors) {
         {"a million nulls from a few bytes",
          Header()({16}).I(1).I(1 << 20)({14}).I(1 << 20)({11}), "more values than the limit"},
         {"cycle through references", Header()({16}).I(1).I(1)({9}).I(2)({16}).I(2).I(1)({9}).I(1)({11}), "cycle"},
+        {"array holding itself", Header()({16}).I(1).I(1)({9}).I(1)({11}), "cycle"},
+        {"nested array holding its parent", Header()({16}).I(1).I(1)({16}).I(2).I(1)({9}).I(1)({11}), "cycle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,13 +101,23 @@ TEST(NrbfReader, DamagedOrHostileStreamsAreErrors) {
 }
 
 TEST(NrbfReader, SharedObjectsWithoutCyclesAreAccepted) {
-    // Two array slots referring to one array: a shared object, not a cycle.
-    Bytes s = Header();
-    s({16}).I(1).I(2)({9}).I(2)({9}).I(2);
-    s({15}).I(2).I(1)({1, 1, 11});
-    auto read = Reader().Read(s.b);
-    ASSERT_TRUE(read) << read.Error();
-    EXPECT_EQ(read.Value().Element(read.Value().Root(), 0).index, read.Value().Element(read.Value().Root(), 1).index);
+    // Two array slots referring to one array: a shared object, not a cycle. The array comes after its
+    // users, or before the one that refers back to it.
+    Bytes later = Header();
+    later({16}).I(1).I(2)({9}).I(2)({9}).I(2);
+    later({15}).I(2).I(1)({1, 1, 11});
+    Bytes earlier = Header();
+    earlier({16}).I(1).I(2)({15}).I(2).I(1)({1, 1});
+    earlier({16}).I(3).I(1)({9}).I(2)({11});
+    for (const Bytes* s : {&later, &earlier}) {
+        auto read = Reader().Read(s->b);
+        ASSERT_TRUE(read) << read.Error();
+        const NrbfGraph& g = read.Value();
+        const NrbfValue& first = g.Element(g.Root(), 0);
+        const NrbfValue& second = g.Element(g.Root(), 1);
+        const NrbfValue& shared = s == &later ? second : g.Element(g.Object(second), 0);
+        EXPECT_EQ(shared.index, first.index);
+    }
 }
 
 }  // namespace
