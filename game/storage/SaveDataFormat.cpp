@@ -325,9 +325,18 @@ struct MapError {
     std::string reason;
 };
 
+// The classes the mapping tells apart by name.
+enum class ClassKind : std::uint8_t { Player, Transaction, Other };
+
 class GraphMapper {
 public:
-    explicit GraphMapper(const NrbfGraph& graph) : graph(graph) {}
+    explicit GraphMapper(const NrbfGraph& graph) : graph(graph), slots(graph.classes.size()) {
+        classKinds.reserve(graph.classes.size());
+        for (const NrbfClass& cls : graph.classes)
+            classKinds.push_back(cls.name == "PlayerModel"        ? ClassKind::Player
+                                 : cls.name == "TransactionModel" ? ClassKind::Transaction
+                                                                  : ClassKind::Other);
+    }
 
     SaveDataModel Map() {
         const NrbfObject& root = graph.Root();
@@ -338,8 +347,10 @@ public:
         auto [playerItems, playerCount] = ListItems(players, "players");
         if (playerCount > SaveDataFormat::MAX_PLAYERS)
             Fail(std::to_string(playerCount) + " players, more than " + std::to_string(SaveDataFormat::MAX_PLAYERS));
+        model.players.reserve(playerCount);
         for (std::uint32_t i = 0; i < playerCount; ++i) {
-            auto p = Player(graph.Element(*playerItems, i), "players");
+            std::optional<PlayerModel> p;
+            Player(graph.Element(*playerItems, i), "players", p);
             if (!p) Fail("a null entry in the players list");
             model.players.push_back(std::move(*p));
         }
@@ -359,8 +370,8 @@ public:
             records_ += recordCount;
             if (records_ > MAX_RECORDS) Fail("more than " + std::to_string(MAX_RECORDS) + " ledger records");
             auto& out = model.transactions[k];
-            out.reserve(recordCount);
-            for (std::uint32_t i = 0; i < recordCount; ++i) out.push_back(Transaction(graph.Element(*records, i)));
+            out.resize(recordCount);
+            for (std::uint32_t i = 0; i < recordCount; ++i) Transaction(graph.Element(*records, i), out[i]);
         }
 
         model.playWithCards = Primitive(root, "playWithCards", PrimitiveType::Boolean) != 0;
@@ -389,9 +400,7 @@ private:
     // The values of the named members of an object; the member positions are found once per class.
     template <std::size_t N>
     std::array<const NrbfValue*, N> Members(const NrbfObject& object, const std::array<std::string_view, N>& names) {
-        auto classIndex = static_cast<std::size_t>(object.classIndex);
-        if (slots.size() <= classIndex) slots.resize(graph.classes.size());
-        std::vector<std::uint32_t>& positions = slots[classIndex];
+        std::vector<std::uint32_t>& positions = slots[static_cast<std::size_t>(object.classIndex)];
         if (positions.empty())
             for (std::string_view name : names)
                 positions.push_back(static_cast<std::uint32_t>(&Member(object, name) - &graph.values[object.firstValue]));
@@ -421,18 +430,21 @@ private:
     }
 
     // A null string reads as empty.
-    std::string String(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
-        if (v.IsNull()) return {};
+    void String(const NrbfObject& object, const NrbfValue& v, std::string_view name, std::string& out) {
+        if (v.IsNull()) {
+            out.clear();
+            return;
+        }
         if (v.kind != NrbfValue::Kind::String)
             Fail("member \"" + std::string(name) + "\" of \"" + graph.ClassName(object) + "\" is not a string");
         const std::string& s = graph.String(v);
         copiedBytes += s.size();
         if (copiedBytes > MAX_COPIED_STRING_BYTES) Fail("the strings of the file add up to too much text");
-        return s;
+        out = s;
     }
 
     // A colour text, checked once per distinct string of the stream.
-    std::string Colour(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
+    void Colour(const NrbfObject& object, const NrbfValue& v, std::string_view name, std::string& out) {
         if (v.kind == NrbfValue::Kind::String) {
             if (colourState.size() < graph.strings.size()) colourState.resize(graph.strings.size(), 0);
             std::uint8_t& state = colourState[v.index];
@@ -441,7 +453,11 @@ private:
         } else {
             coloursValid = false;
         }
-        return String(object, v, name);
+        String(object, v, name, out);
+    }
+
+    ClassKind KindOf(const NrbfObject& object) const {
+        return object.IsArray() ? ClassKind::Other : classKinds[static_cast<std::size_t>(object.classIndex)];
     }
 
     // A generic list: its item array and its size.
@@ -456,42 +472,41 @@ private:
         return {&items, static_cast<std::uint32_t>(size)};
     }
 
-    std::optional<PlayerModel> Player(const NrbfValue& v, const char* where) {
-        if (v.IsNull()) return std::nullopt;
+    // Fills `out` (empty) with the player, or leaves it empty for a null.
+    void Player(const NrbfValue& v, const char* where, std::optional<PlayerModel>& out) {
+        if (v.IsNull()) return;
         if (v.kind != NrbfValue::Kind::Object) Fail(std::string("a player in ") + where + " is not an object");
         const NrbfObject& object = graph.Object(v);
-        if (graph.ClassName(object) != "PlayerModel")
+        if (KindOf(object) != ClassKind::Player)
             Fail(std::string("a player in ") + where + " is a \"" + graph.ClassName(object) + "\"");
         static constexpr std::array<std::string_view, 6> NAMES = {"id", "name", "money", "pinColor", "pinColorDisable",
                                                                    "pinColorEnum"};
         auto m = Members(object, NAMES);
-        PlayerModel p;
+        PlayerModel& p = out.emplace();
         p.id = Int32(object, *m[0], NAMES[0]);
-        p.name = String(object, *m[1], NAMES[1]);
+        String(object, *m[1], NAMES[1], p.name);
         p.money = Int64(object, *m[2], NAMES[2]);
-        p.pinColor = Colour(object, *m[3], NAMES[3]);
-        p.pinColorDisable = Colour(object, *m[4], NAMES[4]);
+        Colour(object, *m[3], NAMES[3], p.pinColor);
+        Colour(object, *m[4], NAMES[4], p.pinColorDisable);
         p.pinColorEnum = Int32(object, *m[5], NAMES[5]);
-        return p;
     }
 
-    TransactionModel Transaction(const NrbfValue& v) {
+    // Fills `t`, a default record.
+    void Transaction(const NrbfValue& v, TransactionModel& t) {
         if (v.kind != NrbfValue::Kind::Object) Fail("a null or invalid ledger record");
         const NrbfObject& object = graph.Object(v);
-        if (graph.ClassName(object) != "TransactionModel")
-            Fail("a ledger record is a \"" + graph.ClassName(object) + "\"");
+        if (KindOf(object) != ClassKind::Transaction) Fail("a ledger record is a \"" + graph.ClassName(object) + "\"");
         static constexpr std::array<std::string_view, 4> NAMES = {"player", "transactionType", "valuePrice",
                                                                    "playerDestiny"};
         auto m = Members(object, NAMES);
-        TransactionModel t;
-        t.player = Player(*m[0], "a ledger record");
+        Player(*m[0], "a ledger record", t.player);
         t.transactionType = Int32(object, *m[1], NAMES[1]);
         t.valuePrice = Int64(object, *m[2], NAMES[2]);
-        t.playerDestiny = Player(*m[3], "a ledger record");
-        return t;
+        Player(*m[3], "a ledger record", t.playerDestiny);
     }
 
     const NrbfGraph& graph;
+    std::vector<ClassKind> classKinds;              // per class
     std::vector<std::vector<std::uint32_t>> slots;  // per class: positions of the members asked for
     std::vector<std::uint8_t> colourState;          // per string: 0 not seen as a colour, 1 readable, 2 not
 
