@@ -53,6 +53,39 @@ std::string WriteProblem(int code) {
 
 std::string Detail(const std::string& reason) { return " (" + reason + ")"; }
 
+// A player from a snapshot and its colours as read from the colour texts; a colour text that does not
+// parse (a read file has passed the format's checks, so only a hand-made model has one) falls back to
+// the colour of the player's colour type.
+std::shared_ptr<Player> NewPlayer(const PlayerModel& model, const std::optional<engine::scene::Color>& color,
+                                  const std::optional<engine::scene::Color>& disabled) {
+    auto type = static_cast<MyUtil::ColorPinType>(model.pinColorEnum);
+    return std::make_shared<Player>(model.id, model.name, model.money, color ? *color : MyUtil::GetColorByEnum(type),
+                                    disabled ? *disabled : MyUtil::GetDisabledColorByEnum(type), type);
+}
+
+// The colours of the snapshots of one conversion. A match has a dozen colour texts repeated in every
+// snapshot: each slot keeps the last text read there and its colour, so a repeat costs one comparison.
+class ColourReader {
+public:
+    const std::optional<engine::scene::Color>& Read(const std::string& text, std::size_t slot) {
+        Entry& entry = entries[slot % entries.size()];
+        if (!entry.used || entry.text != text) {
+            entry.text = text;
+            entry.color = ColorText::Parse(text);
+            entry.used = true;
+        }
+        return entry.color;
+    }
+
+private:
+    struct Entry {
+        std::string text;
+        std::optional<engine::scene::Color> color;
+        bool used = false;
+    };
+    std::array<Entry, 32> entries;
+};
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -263,32 +296,29 @@ std::vector<std::shared_ptr<Player>> ManagerStorage::CastToListPlayer(const std:
 
 std::shared_ptr<Player> ManagerStorage::CastToPlayer(const std::optional<PlayerModel>& model) {
     if (!model) return nullptr;
-    auto type = static_cast<MyUtil::ColorPinType>(model->pinColorEnum);
-    // A read file has passed the format's checks; a colour text that still does not parse falls back
-    // to the colour of the player's colour type.
-    auto color = ColorText::Parse(model->pinColor);
-    auto disabled = ColorText::Parse(model->pinColorDisable);
-    return std::make_shared<Player>(model->id, model->name, model->money,
-                                    color ? *color : MyUtil::GetColorByEnum(type),
-                                    disabled ? *disabled : MyUtil::GetDisabledColorByEnum(type), type);
+    return NewPlayer(*model, ColorText::Parse(model->pinColor), ColorText::Parse(model->pinColorDisable));
 }
 
 std::vector<std::vector<Transaction>> ManagerStorage::CastToTransaction(
     const std::vector<std::vector<TransactionModel>>& transactions) {
-    std::vector<std::vector<Transaction>> lists;
-    lists.reserve(transactions.size());
-    for (const auto& models : transactions) {
-        std::vector<Transaction> list;
-        list.reserve(models.size());
-        for (const TransactionModel& model : models) {
-            Transaction t;
-            t.player = CastToPlayer(model.player);
-            t.transactionType = static_cast<Transaction::TransactionType>(model.transactionType);
-            t.valuePrice = model.valuePrice;
-            t.playerDestiny = CastToPlayer(model.playerDestiny);
-            list.push_back(std::move(t));
+    ColourReader colours;
+    auto player = [&colours](const std::optional<PlayerModel>& model) -> std::shared_ptr<Player> {
+        if (!model) return nullptr;
+        auto slot = 2 * static_cast<std::size_t>(static_cast<std::uint32_t>(model->pinColorEnum));
+        return NewPlayer(*model, colours.Read(model->pinColor, slot), colours.Read(model->pinColorDisable, slot + 1));
+    };
+    std::vector<std::vector<Transaction>> lists(transactions.size());
+    for (std::size_t k = 0; k < transactions.size(); ++k) {
+        const std::vector<TransactionModel>& models = transactions[k];
+        std::vector<Transaction>& list = lists[k];
+        list.resize(models.size());
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            Transaction& t = list[i];
+            t.player = player(models[i].player);
+            t.transactionType = static_cast<Transaction::TransactionType>(models[i].transactionType);
+            t.valuePrice = models[i].valuePrice;
+            t.playerDestiny = player(models[i].playerDestiny);
         }
-        lists.push_back(std::move(list));
     }
     return lists;
 }
