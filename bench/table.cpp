@@ -26,6 +26,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -213,6 +214,8 @@ void BM_TableReceiptFrame(benchmark::State& state) {
     table.Print();
     table.Frames(first);
     int printed = first;
+    const auto& textures = table.renderer->Textures();
+    std::uint64_t rasters = 0;
     for (auto _ : state) {
         if (printed == last) {
             state.PauseTiming();
@@ -220,9 +223,13 @@ void BM_TableReceiptFrame(benchmark::State& state) {
             printed = first;
             state.ResumeTiming();
         }
+        const std::uint64_t before = textures.Misses();
         table.Frame();
+        rasters += textures.Misses() - before;
         ++printed;
     }
+    // Pictures rasterised anew per frame (the cache keeps each at the pixel size it is drawn at).
+    state.counters["rasters"] = benchmark::Counter(static_cast<double>(rasters), benchmark::Counter::kAvgIterations);
     SetLoadAverage(state);
 }
 BENCHMARK(BM_TableReceiptFrame)
