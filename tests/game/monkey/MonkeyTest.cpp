@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -368,8 +369,12 @@ private:
             LayCard(false);
         } else if (keypad && roll < 35) {
             TypeAmount(*keypad, false);
-        } else if (roll < 72) {
+        } else if (roll < 62) {
             TapButton(false);
+        } else if (roll < 67) {
+            DoubleTap();
+        } else if (roll < 72) {
+            TwoHands();
         } else if (roll < 84) {
             Wait(random.Range(10, 90));
         } else if (roll < 91) {
@@ -490,15 +495,50 @@ private:
             Wait(random.Range(1, 20));
             return;
         }
+        if (const Tappable* t = Pick(found))
+            Tap(t->pixels, trace ? t->label + " [" + t->button->GetNode().Path() + "]" : t->label);
+    }
+
+    const Tappable* Pick(const std::vector<Tappable>& found) {
         int total = 0;
         for (const auto& t : found) total += t.weight;
         int pick = random.Below(total);
-        for (const auto& t : found) {
-            if ((pick -= t.weight) < 0) {
-                Tap(t.pixels, trace ? t.label + " [" + t.button->GetNode().Path() + "]" : t.label);
-                return;
-            }
-        }
+        for (const auto& t : found)
+            if ((pick -= t.weight) < 0) return &t;
+        return nullptr;
+    }
+
+    // The same button twice in quick succession.
+    void DoubleTap() {
+        std::vector<Tappable> found = Tappables(false);
+        const Tappable* t = found.empty() ? nullptr : Pick(found);
+        if (!t) return;
+        const Vector2 at = t->pixels;
+        const std::string label = t->label;
+        Tap(at, label + " (double)");
+        Tap(at, label + " (again)");
+    }
+
+    // Two fingers on two buttons in the same frame (two players at once), lifted together.
+    void TwoHands() {
+        std::vector<Tappable> found = Tappables(false);
+        if (found.size() < 2) return;
+        const Tappable* a = Pick(found);
+        const Tappable* b = Pick(found);
+        if (!a || !b) return;
+        std::ostringstream text;
+        text << "two hands: " << a->label << " at " << static_cast<int>(a->pixels.x) << ","
+             << static_cast<int>(a->pixels.y) << " and " << b->label << " at " << static_cast<int>(b->pixels.x) << ","
+             << static_cast<int>(b->pixels.y);
+        Log(text.str());
+        const Vector2 pa = a->pixels, pb = b->pixels;
+        const std::int64_t fa = nextFinger++, fb = nextFinger++;
+        rig.Push({InputEvent::Type::FingerDown, fa, pa});
+        rig.Push({InputEvent::Type::FingerDown, fb, pb});
+        Step();
+        rig.Push({InputEvent::Type::FingerUp, fa, pa});
+        rig.Push({InputEvent::Type::FingerUp, fb, pb});
+        Step();
     }
 
     void TapAnywhere() {
@@ -723,6 +763,8 @@ const Table SIX{"Six",
                 1280};
 const Table TWO{"Two", {{"Gabi", Colour::Green}, {"Zé", Colour::Grey}}, 1080, 2340};
 
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+
 // Seeds and frames per run; MAQ_MONKEY_SEED and MAQ_MONKEY_FRAMES replay one seed or play longer.
 std::vector<std::uint64_t> Seeds() {
     if (const char* one = std::getenv("MAQ_MONKEY_SEED")) return {std::strtoull(one, nullptr, 10)};
@@ -733,10 +775,10 @@ int Frames() {
     return 12000;
 }
 
-class MonkeyTest : public ::testing::TestWithParam<std::tuple<const Table*, bool>> {};
+class MonkeyTest : public ::testing::TestWithParam<std::tuple<Table, bool>> {};
 
 TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) {
-    const Table& table = *std::get<0>(GetParam());
+    const Table& table = std::get<0>(GetParam());
     const bool cards = std::get<1>(GetParam());
     for (std::uint64_t seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -760,9 +802,9 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, MonkeyTest, ::testing::Combine(::testing::Values(&SIX, &TWO), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Tables, MonkeyTest, ::testing::Combine(::testing::Values(SIX, TWO), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<MonkeyTest::ParamType>& info) {
-                             return std::string(std::get<0>(info.param)->name) +
+                             return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Cards" : "Colours");
                          });
 
