@@ -1,6 +1,7 @@
 #include "engine/serial/NrbfReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -194,7 +195,11 @@ private:
     std::uint64_t ReadLittle() {
         Need(N);
         std::uint64_t v = 0;
-        for (std::size_t i = N; i-- > 0;) v = (v << 8) | data[pos + i];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data + pos, N);
+        } else {
+            for (std::size_t i = N; i-- > 0;) v = (v << 8) | data[pos + i];
+        }
         pos += N;
         return v;
     }
