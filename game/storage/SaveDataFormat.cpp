@@ -325,6 +325,48 @@ struct MapError {
     std::string reason;
 };
 
+// What is wrong with a snapshot, without saying where; empty if nothing.
+std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
+    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS) return " has an unknown colour " + std::to_string(p.pinColorEnum);
+    if (!colourTexts) return {};
+    if (!ColorText::Parse(p.pinColor)) return " has an unreadable colour \"" + p.pinColor + "\"";
+    if (!ColorText::Parse(p.pinColorDisable)) return " has an unreadable colour \"" + p.pinColorDisable + "\"";
+    return {};
+}
+
+// What is wrong with a ledger record, without saying where; empty if nothing.
+std::string CheckRecord(const TransactionModel& t, bool colourTexts) {
+    if (t.transactionType < 0 || t.transactionType >= TRANSACTION_TYPES)
+        return " has an unknown type " + std::to_string(t.transactionType);
+    for (const auto* snapshot : {&t.player, &t.playerDestiny})
+        if (*snapshot)
+            if (auto problem = CheckPlayer(**snapshot, colourTexts); !problem.empty()) return problem;
+    return {};
+}
+
+std::string RecordPlace(std::size_t list, std::size_t index) {
+    return "record " + std::to_string(index + 1) + " of ledger list " + std::to_string(list);
+}
+
+// The rules of the roster and of the number of ledger lists; empty if they hold.
+std::string CheckRoster(const SaveDataModel& model, bool colourTexts) {
+    std::size_t n = model.players.size();
+    if (n > SaveDataFormat::MAX_PLAYERS) return std::to_string(n) + " players, more than " + std::to_string(SaveDataFormat::MAX_PLAYERS);
+    if (model.transactions.size() != n + 1)
+        return std::to_string(model.transactions.size()) + " ledger lists for " + std::to_string(n) +
+               " players (one per player plus list 0 expected)";
+    std::set<std::int32_t> ids;
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlayerModel& p = model.players[i];
+        std::string where = "player " + std::to_string(i + 1);
+        if (p.id < 1 || static_cast<std::size_t>(p.id) > n)
+            return where + " has the id " + std::to_string(p.id) + ", outside 1 to " + std::to_string(n);
+        if (!ids.insert(p.id).second) return where + " repeats the id " + std::to_string(p.id);
+        if (auto problem = CheckPlayer(p, colourTexts); !problem.empty()) return where + problem;
+    }
+    return {};
+}
+
 // The classes the mapping tells apart by name.
 enum class ClassKind : std::uint8_t { Player, Transaction, Other };
 
@@ -370,8 +412,15 @@ public:
             records_ += recordCount;
             if (records_ > MAX_RECORDS) Fail("more than " + std::to_string(MAX_RECORDS) + " ledger records");
             auto& out = model.transactions[k];
-            out.resize(recordCount);
-            for (std::uint32_t i = 0; i < recordCount; ++i) Transaction(graph.Element(*records, i), out[i]);
+            out.reserve(recordCount);
+            // Copies of an empty record: value-initialising would first zero each record in full.
+            const TransactionModel empty;
+            for (std::uint32_t i = 0; i < recordCount; ++i) {
+                TransactionModel& t = out.emplace_back(empty);
+                Transaction(graph.Element(*records, i), t);
+                if (recordProblem.empty())
+                    if (std::string problem = CheckRecord(t, false); !problem.empty()) recordProblem = RecordPlace(k, i) + problem;
+            }
         }
 
         model.playWithCards = Primitive(root, "playWithCards", PrimitiveType::Boolean) != 0;
@@ -511,21 +560,13 @@ private:
     std::vector<std::uint8_t> colourState;          // per string: 0 not seen as a colour, 1 readable, 2 not
 
 public:
-    bool coloursValid = true;  // every colour text met was readable
+    bool coloursValid = true;   // every colour text met was readable
+    std::string recordProblem;  // the first record that breaks the content rules, colour texts aside
 
 private:
     std::size_t records_ = 0;
     std::size_t copiedBytes = 0;
 };
-
-// What is wrong with a snapshot, without saying where; empty if nothing.
-std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
-    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS) return " has an unknown colour " + std::to_string(p.pinColorEnum);
-    if (!colourTexts) return {};
-    if (!ColorText::Parse(p.pinColor)) return " has an unreadable colour \"" + p.pinColor + "\"";
-    if (!ColorText::Parse(p.pinColorDisable)) return " has an unreadable colour \"" + p.pinColorDisable + "\"";
-    return {};
-}
 
 }  // namespace
 
@@ -552,7 +593,14 @@ engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::
     try {
         GraphMapper mapper(graph.Value());
         SaveDataModel model = mapper.Map();
-        std::string problem = CheckModel(model, !mapper.coloursValid);
+        // With readable colour texts the records were checked as they were mapped.
+        std::string problem;
+        if (mapper.coloursValid) {
+            problem = CheckRoster(model, false);
+            if (problem.empty()) problem = mapper.recordProblem;
+        } else {
+            problem = CheckModel(model, true);
+        }
         if (!problem.empty()) return Result<SaveDataModel>::Failure(problem);
         return model;
     } catch (const MapError& e) {
@@ -563,31 +611,11 @@ engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::
 std::string SaveDataFormat::Check(const SaveDataModel& model) { return CheckModel(model, true); }
 
 std::string SaveDataFormat::CheckModel(const SaveDataModel& model, bool colourTexts) {
-    std::size_t n = model.players.size();
-    if (n > MAX_PLAYERS) return std::to_string(n) + " players, more than " + std::to_string(MAX_PLAYERS);
-    if (model.transactions.size() != n + 1)
-        return std::to_string(model.transactions.size()) + " ledger lists for " + std::to_string(n) +
-               " players (one per player plus list 0 expected)";
-    std::set<std::int32_t> ids;
-    for (std::size_t i = 0; i < n; ++i) {
-        const PlayerModel& p = model.players[i];
-        std::string where = "player " + std::to_string(i + 1);
-        if (p.id < 1 || static_cast<std::size_t>(p.id) > n)
-            return where + " has the id " + std::to_string(p.id) + ", outside 1 to " + std::to_string(n);
-        if (!ids.insert(p.id).second) return where + " repeats the id " + std::to_string(p.id);
-        if (auto problem = CheckPlayer(p, colourTexts); !problem.empty()) return where + problem;
-    }
-    for (std::size_t k = 0; k < model.transactions.size(); ++k) {
-        for (std::size_t i = 0; i < model.transactions[k].size(); ++i) {
-            const TransactionModel& t = model.transactions[k][i];
-            auto where = [&] { return "record " + std::to_string(i + 1) + " of ledger list " + std::to_string(k); };
-            if (t.transactionType < 0 || t.transactionType >= TRANSACTION_TYPES)
-                return where() + " has an unknown type " + std::to_string(t.transactionType);
-            for (const auto* snapshot : {&t.player, &t.playerDestiny})
-                if (*snapshot)
-                    if (auto problem = CheckPlayer(**snapshot, colourTexts); !problem.empty()) return where() + problem;
-        }
-    }
+    if (std::string problem = CheckRoster(model, colourTexts); !problem.empty()) return problem;
+    for (std::size_t k = 0; k < model.transactions.size(); ++k)
+        for (std::size_t i = 0; i < model.transactions[k].size(); ++i)
+            if (std::string problem = CheckRecord(model.transactions[k][i], colourTexts); !problem.empty())
+                return RecordPlace(k, i) + problem;
     return {};
 }
 
