@@ -272,12 +272,13 @@ std::vector<std::vector<TransactionModel>> ManagerStorage::CastToTransactionMode
         out.emplace(slot.model);
     };
     std::vector<std::vector<TransactionModel>> lists(transactions.size());
+    const TransactionModel empty;
     for (std::size_t k = 0; k < transactions.size(); ++k) {
         std::vector<TransactionModel>& models = lists[k];
-        models.resize(transactions[k].size());
-        for (std::size_t i = 0; i < models.size(); ++i) {
-            const Transaction& t = transactions[k][i];
-            TransactionModel& model = models[i];
+        models.reserve(transactions[k].size());
+        for (const Transaction& t : transactions[k]) {
+            // A copy of an empty record: value-initialising would first zero the record in full.
+            TransactionModel& model = models.emplace_back(empty);
             snapshot(t.player, model.player);
             model.transactionType = static_cast<std::int32_t>(t.transactionType);
             model.valuePrice = t.valuePrice;
