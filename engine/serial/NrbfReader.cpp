@@ -395,7 +395,7 @@ private:
         for (std::uint32_t i = 0; i < count; ++i) {
             std::uint32_t slot = object.firstValue + i;
             if (inlined[i] != PrimitiveType::None) ReadPrimitive(inlined[i], graph.values[slot]);
-            else ReadValueRecord(objectIndex, slot, depth + 1, nullptr);
+            else ReadValue(objectIndex, slot, depth + 1, nullptr);
         }
         return objectIndex;
     }
@@ -406,6 +406,36 @@ private:
         graph.strings.push_back(ReadLengthPrefixed(limits.maxStringBytes));
         ids.Add(id, index, true);
         return index;
+    }
+
+    // A reference back to a record already read is resolved now, others at the end.
+    void ReadReference(std::uint32_t owner, std::uint32_t slot, NrbfValue& v) {
+        std::int32_t id = ReadInt32();
+        if (const IdEntry* entry = ids.Find(id)) {
+            v.kind = entry->isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
+            v.index = entry->index;
+            if (!entry->isString && entry->index <= owner) backReference = true;
+        } else {
+            v.kind = NrbfValue::Kind::Object;
+            pending.push_back({slot, owner, id});
+        }
+    }
+
+    // ReadValueRecord with the two commonest records, a reference and a null, read in place.
+    void ReadValue(std::uint32_t owner, std::uint32_t slot, int depth, std::uint32_t* nullRun) {
+        if (pos < size) {
+            auto type = static_cast<RecordType>(data[pos]);
+            if (type == RecordType::MemberReference) {
+                ++pos;
+                ReadReference(owner, slot, graph.values[slot]);
+                return;
+            }
+            if (type == RecordType::ObjectNull) {
+                ++pos;  // the slot is already null
+                return;
+            }
+        }
+        ReadValueRecord(owner, slot, depth, nullRun);
     }
 
     // One value of object `owner` written as a record (members without a primitive type, array
@@ -427,19 +457,7 @@ private:
                     *nullRun = n;
                     break;
                 }
-                case RecordType::MemberReference: {
-                    // A reference back to a record already read is resolved now, others at the end.
-                    std::int32_t id = ReadInt32();
-                    if (const IdEntry* entry = ids.Find(id)) {
-                        v.kind = entry->isString ? NrbfValue::Kind::String : NrbfValue::Kind::Object;
-                        v.index = entry->index;
-                        if (!entry->isString && entry->index <= owner) backReference = true;
-                    } else {
-                        v.kind = NrbfValue::Kind::Object;
-                        pending.push_back({slot, owner, id});
-                    }
-                    break;
-                }
+                case RecordType::MemberReference: ReadReference(owner, slot, v); break;
                 case RecordType::BinaryObjectString:
                     v.kind = NrbfValue::Kind::String;
                     v.index = ReadStringRecord();
@@ -521,7 +539,7 @@ private:
             }
             std::uint32_t run = 0;
             std::size_t elementAt = pos;
-            ReadValueRecord(objectIndex, first + i, depth + 1, &run);
+            ReadValue(objectIndex, first + i, depth + 1, &run);
             if (run == 0) {
                 ++i;
             } else {
