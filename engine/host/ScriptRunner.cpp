@@ -23,12 +23,6 @@ using scene::Vector2;
 
 namespace {
 
-float AccumulatedAlpha(const Node& node) {
-    float alpha = 1.0f;
-    for (const Node* n = &node; n; n = n->Parent()) alpha *= n->tint.a;
-    return alpha;
-}
-
 bool IsDescendantOf(const Node* node, const Node* ancestor) {
     for (const Node* n = node; n; n = n->Parent())
         if (n == ancestor) return true;
@@ -37,7 +31,7 @@ bool IsDescendantOf(const Node* node, const Node* ancestor) {
 
 // Visible: active, not transparent, its centre on the screen.
 bool IsVisible(const Node& node, scene::SceneTree& tree) {
-    if (!node.ActiveInHierarchy() || node.IsDestroying() || AccumulatedAlpha(node) <= 0.0f) return false;
+    if (!node.ActiveInHierarchy() || node.IsDestroying() || input::HitTest::AccumulatedAlpha(node) <= 0.0f) return false;
     Vector2 centre = scene::WorldTransform(node).Apply({0.0f, 0.0f});
     Vector2 screen = tree.ScreenSize();
     return std::abs(centre.x) <= screen.x * 0.5f && std::abs(centre.y) <= screen.y * 0.5f;
