@@ -531,7 +531,8 @@ private:
         static constexpr std::array<std::string_view, 6> NAMES = {"id", "name", "money", "pinColor", "pinColorDisable",
                                                                    "pinColorEnum"};
         auto m = Members(object, NAMES);
-        PlayerModel& p = out.emplace();
+        static const PlayerModel empty;  // copied: value-initialising would first zero the snapshot in full
+        PlayerModel& p = out.emplace(empty);
         p.id = Int32(object, *m[0], NAMES[0]);
         String(object, *m[1], NAMES[1], p.name);
         p.money = Int64(object, *m[2], NAMES[2]);
