@@ -74,6 +74,28 @@ void BM_Load(benchmark::State& state) {
     }
 }
 
+// The two halves of the work apart: the MS-NRBF encoding of a ready snapshot, and the decoding with its
+// checks into a model, without the conversions from and to MyUtil's players and records.
+void BM_Encode(benchmark::State& state) {
+    Match(static_cast<int>(state.range(0)));
+    auto model = Snapshot();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        SaveDataFormat::Write(model, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void BM_Decode(benchmark::State& state) {
+    Match(static_cast<int>(state.range(0)));
+    auto bytes = SaveDataFormat::Write(Snapshot());
+    for (auto _ : state) {
+        auto model = SaveDataFormat::Read(bytes);
+        if (!model) state.SkipWithError(model.Error().c_str());
+        benchmark::DoNotOptimize(&model);
+    }
+}
+
 void BM_SaveGameToFile(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "maq-bench-XXXXXX").string();
     std::string folder = mkdtemp(pattern.data());
@@ -90,4 +112,6 @@ void BM_SaveGameToFile(benchmark::State& state) {
 
 BENCHMARK(BM_Save)->Arg(300)->Arg(600)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(300)->Arg(600)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Encode)->Arg(300)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode)->Arg(300)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGameToFile)->Arg(300)->Arg(20000)->Unit(benchmark::kMicrosecond);
