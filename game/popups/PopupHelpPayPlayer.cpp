@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/core/MyUtil.h"
 #include "game/services/ManagerAudio.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void PopupHelpPayPlayer::Describe(engine::scene::ComponentType<PopupHelpPayPlayer>& type) {
     type.Field("textTitle", &PopupHelpPayPlayer::textTitle)
         .Field("textMessage", &PopupHelpPayPlayer::textMessage)
+        .Field("picture", &PopupHelpPayPlayer::picture)
         .Handler("OnClickClose", &PopupHelpPayPlayer::OnClickClose);
 }
 
@@ -17,6 +19,7 @@ void PopupHelpPayPlayer::Configure(const std::string& title, const std::string& 
     if (auto* text = textTitle.Get()) text->SetText(title);
     if (auto* text = textMessage.Get(); text && !message.empty()) text->SetText(message);
     functionClickClose = std::move(callback);
+    if (auto* image = picture.Get()) image->SetSprite(MyUtil::playWithCards ? PICTURE_CARD : PICTURE_COLOUR);
 }
 
 void PopupHelpPayPlayer::OnClickClose() {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,10 @@ class PopupHelpPayPlayer : public engine::scene::Component {
 public:
     engine::scene::Handle<engine::ui::Text> textTitle;
     engine::scene::Handle<engine::ui::Text> textMessage;
+    // The picture of the step: a card on the reader, or the colour buttons when playing without cards.
+    engine::scene::Handle<engine::ui::Image> picture;
+    static inline const std::string PICTURE_CARD = "card_dots_hint";
+    static inline const std::string PICTURE_COLOUR = "help_with_colour";
     std::function<void()> functionClickClose;
 
     static void Describe(engine::scene::ComponentType<PopupHelpPayPlayer>& type);

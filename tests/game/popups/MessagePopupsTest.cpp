@@ -204,6 +204,12 @@ TEST_F(MessagePopupsTest, ConfiguredTextsAreShownExactly) {
         EXPECT_EQ(TextOf(node, "Panel/Message"), templateMessage);
         help->Configure("PASSO NÚMERO 1", "Escolha a cor do jogador que irá pagar $ 1.500", nullptr);
         EXPECT_EQ(TextOf(node, "Panel/Message"), "Escolha a cor do jogador que irá pagar $ 1.500");
+        // The step's picture follows the way players identify themselves.
+        for (bool cards : {false, true}) {
+            game::MyUtil::playWithCards = cards;
+            help->Configure("PASSO NÚMERO 1", "", nullptr);
+            EXPECT_EQ(help->picture.Get()->sprite, cards ? "card_dots_hint" : "help_with_colour");
+        }
     }
     struct Bonus {
         std::int64_t value;
