@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/LocalDate.h"
@@ -172,7 +173,21 @@ Result<SaveDataModel> ManagerStorage::ReadSaveFile(const std::string& path) {
     auto model = SaveDataFormat::Read(bytes);
     if (!model)
         return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado." + Detail(model.Error()));
+    if (std::string problem = PlayableProblem(model.Value()); !problem.empty())
+        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado." + Detail(problem));
     return model;
+}
+
+std::string ManagerStorage::PlayableProblem(const SaveDataModel& model) {
+    // The file format allows more; a match that can be resumed has one to six players, each with a
+    // colour of his own (the only way a machine tells them apart).
+    std::size_t n = model.players.size();
+    if (n == 0) return "no players";
+    if (n > MAX_PLAYERS_IN_MATCH) return std::to_string(n) + " players, more than a match has";
+    std::set<std::int32_t> colours;
+    for (const PlayerModel& player : model.players)
+        if (!colours.insert(player.pinColorEnum).second) return "two players share a colour";
+    return {};
 }
 
 Status ManagerStorage::WriteSaveFile(const std::string& path, const SaveDataModel& model) {

@@ -70,6 +70,9 @@ public:
 
     // File access without an instance (the command line uses them).
     static Result<SaveDataModel> ReadSaveFile(const std::string& path);
+    // Why a well-formed saved match cannot be played (no players, more than six, a shared colour), or "".
+    static std::string PlayableProblem(const SaveDataModel& model);
+    static constexpr std::size_t MAX_PLAYERS_IN_MATCH = 6;
     static Status WriteSaveFile(const std::string& path, const SaveDataModel& model);
 
     static std::vector<PlayerModel> CastToListPlayerModel(const std::vector<std::shared_ptr<Player>>& players);

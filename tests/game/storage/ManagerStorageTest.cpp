@@ -250,12 +250,39 @@ TEST_F(ManagerStorageTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
     StartMatch();
     auto roster = MyUtil::players;
+    ASSERT_TRUE(storage->SaveGame());
+    auto good = ManagerStorage::ReadSaveFile(ManagerStorage::SavedGamePath());
+    ASSERT_TRUE(good) << good.Error();
+    // A well-formed file whose match cannot be played.
+    auto writeChanged = [model = good.Value()](std::function<void(game::SaveDataModel&)> change) {
+        return [model, change](const std::string& p) {
+            game::SaveDataModel m = model;
+            change(m);
+            auto bytes = game::SaveDataFormat::Write(m);
+            std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                        static_cast<std::streamsize>(bytes.size()));
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(const std::string&)> damage;
         const char* reason;
     };
     const Case cases[] = {
+        {"no players", writeChanged([](game::SaveDataModel& m) { m.players.clear(); m.transactions.assign(1, {}); }),
+         "no players"},
+        {"seven players", writeChanged([](game::SaveDataModel& m) {
+             while (m.players.size() < 7) {
+                 auto extra = m.players.front();
+                 extra.id = static_cast<std::int32_t>(m.players.size()) + 1;
+                 extra.pinColorEnum = static_cast<std::int32_t>(m.players.size() % 6);
+                 m.players.push_back(extra);
+                 m.transactions.emplace_back();
+             }
+         }),
+         "more than a match has"},
+        {"a shared colour", writeChanged([](game::SaveDataModel& m) { m.players[1].pinColorEnum = m.players[0].pinColorEnum; }),
+         "share a colour"},
         {"empty file", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, "danificado"},
         {"cut short",
          [](const std::string& p) {
