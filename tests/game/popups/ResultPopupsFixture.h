@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
-#include "engine/input/Input.h"
-#include "engine/input/PointerDispatch.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
@@ -28,9 +24,10 @@
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
+#include "tests/support/AppTestFrame.h"
 
-// The managers of the app on a live tree (sound on a silent recording device), a fresh data folder,
-// and scenes that hold only the popup layer; each scene switch is recorded by name.
+// The managers of the app on a live app frame (sound on its silent recording device), a fresh data
+// folder, and scenes that hold only the popup layer; each scene switch is recorded by name.
 class ResultPopupsFixture : public ::testing::Test {
 protected:
     using Node = engine::scene::Node;
@@ -43,14 +40,6 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-popups-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         engine::platform::FileSystem::SetDataFolder(folder);
-        engine::time::Clock::Main().Reset();
-        engine::input::Input::Main().Reset();
-        engine::input::Input::Main().SetScreenPixels(720, 1280);
-        engine::input::PointerDispatch::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-        tree = std::make_unique<engine::scene::SceneTree>();
-        tree->SetScreenSize({720.0f, 1280.0f});
-        engine::scene::SceneTree::SetCurrent(tree.get());
         tree->SetSceneLoader([this](engine::scene::SceneTree& t, const std::string& name) {
             scenes.push_back(name);
             Node& canvas = t.SceneRoot().CreateChild("CanvasPopup");
@@ -77,27 +66,13 @@ protected:
         device.ClearCalls();
     }
     void TearDown() override {
-        engine::scene::SceneTree::SetCurrent(nullptr);
-        tree.reset();
-        engine::input::PointerDispatch::Main().Reset();
-        engine::input::Input::Main().Reset();
-        engine::audio::AudioDevice::SetMain(nullptr);
         game::MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
 
-    void Frame() {
-        auto& input = engine::input::Input::Main();
-        input.BeginFrame();
-        engine::input::PointerDispatch::Main().Process(*tree, input);
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree->Step();
-        input.EndFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Frames(int count) { app.Frames(count); }
 
     // The scene the managers believe is current (as after a switch to it).
     void InScene(game::ManagerScene::SceneType scene) { game::ManagerScene::Instance->actualScene = scene; }
@@ -152,12 +127,7 @@ protected:
         game::Ledger::Open(10000);
     }
 
-    std::vector<std::string> Effects() const {
-        std::vector<std::string> names;
-        for (auto& call : device.PlaysOn(game::ManagerAudio::SOUND_EFFECTS_CHANNEL))
-            names.push_back(device.ClipName(call.clip));
-        return names;
-    }
+    std::vector<std::string> Effects() const { return app.Effects(); }
 
     static std::string TextOf(const engine::scene::Handle<engine::ui::Text>& text) {
         return text ? text->GetText() : "<none>";
@@ -165,9 +135,10 @@ protected:
 
     game::ManagerStorage& Storage() { return *game::ManagerStorage::Instance; }
 
-    engine::audio::RecordingAudioDevice device;
-    std::unique_ptr<engine::scene::SceneTree> tree;
+    Node help{"Help"}, credits{"Credits"};  // outlive the tree that refers to them
+    test_support::AppTestFrame app;
+    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::scene::SceneTree* const tree = &app.Tree();
     std::vector<std::string> scenes;
     std::string folder;
-    Node help{"Help"}, credits{"Credits"};
 };
