@@ -11,20 +11,16 @@
 #include <vector>
 
 #include "engine/anim/TweenService.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerDispatch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/SceneLoader.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "game/core/Ledger.h"
@@ -34,9 +30,10 @@
 #include "game/services/ManagerTime.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
+#include "tests/support/AppTestFrame.h"
 
-// The managers of the app made from their template on a live tree of 720 x 1280 pixels (sound on a
-// silent recording device, a fresh data folder), and the setup scenes loaded from their layouts. Every
+// The managers of the app made from their template on a live app frame of 720 x 1280 pixels (sound
+// on its silent recording device, a fresh data folder), and the setup scenes loaded from their layouts. Every
 // scene the tree is asked for is recorded; the Game scene is only recorded.
 class SetupScenesFixture : public ::testing::Test {
 protected:
@@ -51,20 +48,6 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-setup-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         engine::platform::FileSystem::SetDataFolder(folder);
-        auto& input = engine::input::Input::Main();
-        input.Reset();
-        input.SetScreenPixels(720, 1280);
-        engine::input::PointerDispatch::Main().Reset();
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(720, 1280);
-        metrics.SetDpi(320.0f);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-
-        tree = std::make_unique<engine::scene::SceneTree>();
-        tree->SetScreenSize({720.0f, 1280.0f});
-        engine::scene::SceneTree::SetCurrent(tree.get());
         tree->SetSceneLoader([this](engine::scene::SceneTree& t, const std::string& name) {
             scenes.push_back(name);
             game::ManagerTime::ResetForNewScene();
@@ -72,7 +55,6 @@ protected:
                                                          "ChooseCardMode", "RegisterPlayers", "ChangeValue"};
             if (LOADED.count(name)) engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
         });
-        engine::anim::TweenService::Install(*tree);
         tree->LoadSceneNow(EMPTY_SCENE);
         tree->AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         Frame();
@@ -80,27 +62,13 @@ protected:
     void TearDown() override {
         engine::anim::TweenService::Main().Clear();
         tree->LoadSceneNow(EMPTY_SCENE);
-        engine::scene::SceneTree::SetCurrent(nullptr);
-        tree.reset();
-        engine::input::PointerDispatch::Main().Reset();
-        engine::input::Input::Main().Reset();
-        engine::audio::AudioDevice::SetMain(nullptr);
         game::MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
 
-    void Frame() {
-        auto& input = engine::input::Input::Main();
-        input.BeginFrame();
-        engine::input::PointerDispatch::Main().Process(*tree, input);
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree->Step();
-        input.EndFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Frames(int count) { app.Frames(count); }
 
     // Loads a scene as a switch to it would, runs its first frame, and forgets what was recorded so far.
     void Enter(SceneType scene) {
@@ -154,12 +122,7 @@ protected:
         return nullptr;
     }
 
-    std::vector<std::string> Effects() const {
-        std::vector<std::string> names;
-        for (auto& call : device.PlaysOn(game::ManagerAudio::SOUND_EFFECTS_CHANNEL))
-            names.push_back(device.ClipName(call.clip));
-        return names;
-    }
+    std::vector<std::string> Effects() const { return app.Effects(); }
 
     // A roster as registration leaves it (ids 1.., colours in order, the given money) with its ledger opened.
     static void Roster(int count, std::int64_t money) {
@@ -179,8 +142,9 @@ protected:
 
     static constexpr const char* EMPTY_SCENE = "Empty";
 
-    engine::audio::RecordingAudioDevice device;
-    std::unique_ptr<engine::scene::SceneTree> tree;
+    test_support::AppTestFrame app;
+    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::scene::SceneTree* const tree = &app.Tree();
     std::vector<std::string> scenes;
     std::string folder;
 };
