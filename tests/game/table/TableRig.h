@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TweenService.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerDispatch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/SceneLoader.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
@@ -37,6 +32,7 @@
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/table/ManagerGame.h"
+#include "tests/support/AppTestFrame.h"
 
 namespace table_test {
 
@@ -47,10 +43,10 @@ using game::MyUtil;
 using Colour = MyUtil::ColorPinType;
 using PlayerRef = std::shared_ptr<game::Player>;
 
-// The real Game scene on a live tree of 720 x 1280 pixels, with the managers of the app (their popup
-// templates filled from the layout folder where Managers does not name them yet), a silent sound
-// device, a fresh data folder and a roster of Ana (red, 1000), Beto (blue, 5000) and Caio (yellow, 300)
-// whose ledger was opened with 1000 each (Beto got 4000 more from the bank).
+// The real Game scene on a live app frame of 720 x 1280 pixels, with the managers of the app (their
+// popup templates filled from the layout folder where Managers does not name them yet), its silent
+// sound device, a fresh data folder and a roster of Ana (red, 1000), Beto (blue, 5000) and Caio
+// (yellow, 300) whose ledger was opened with 1000 each (Beto got 4000 more from the bank).
 class TableRig {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
@@ -71,25 +67,11 @@ public:
         game::Ledger::Append(beto, game::Transaction::TransactionType::ReceiveBank, 4000);
         caio->money = 300;
 
-        auto& input = engine::input::Input::Main();
-        input.Reset();
-        input.SetScreenPixels(720, 1280);
-        engine::input::PointerDispatch::Main().Reset();
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(720, 1280);
-        metrics.SetDpi(320.0f);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-
-        engine::scene::SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720.0f, 1280.0f});
         tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) {
             game::ManagerTime::ResetForNewScene();
             if (name == EMPTY_SCENE) return;
             engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
         });
-        engine::anim::TweenService::Install(tree);
         tree.LoadSceneNow(EMPTY_SCENE);
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         FillTemplates();
@@ -101,9 +83,6 @@ public:
     ~TableRig() {
         engine::scene::SceneTree::SetCurrent(nullptr);
         tree.LoadSceneNow(EMPTY_SCENE);
-        engine::audio::AudioDevice::SetMain(nullptr);
-        engine::input::Input::Main().Reset();
-        engine::input::PointerDispatch::Main().Reset();
         MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -114,17 +93,8 @@ public:
 
     ManagerGame& Table() { return *ManagerGame::Instance; }
 
-    void Frame() {
-        auto& input = engine::input::Input::Main();
-        input.BeginFrame();
-        engine::input::PointerDispatch::Main().Process(tree, input);
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree.Step();
-        input.EndFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Frames(int count) { app.Frames(count); }
     // Long enough for a slide (one second) and a receipt animation to end.
     void Settle() { Frames(160); }
 
@@ -217,15 +187,11 @@ public:
 
     std::string SavePath() const { return game::ManagerStorage::SavedGamePath(); }
 
-    std::vector<std::string> Effects() const {
-        std::vector<std::string> names;
-        for (auto& call : device.PlaysOn(game::ManagerAudio::SOUND_EFFECTS_CHANNEL))
-            names.push_back(device.ClipName(call.clip));
-        return names;
-    }
+    std::vector<std::string> Effects() const { return app.Effects(); }
 
-    engine::audio::RecordingAudioDevice device;
-    engine::scene::SceneTree tree;
+    test_support::AppTestFrame app;
+    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::scene::SceneTree& tree = app.Tree();
     std::string folder;
     PlayerRef ana, beto, caio;
 
