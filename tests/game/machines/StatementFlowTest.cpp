@@ -5,18 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/TweenService.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerDispatch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/SceneLoader.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "game/cardreader/CardPosition.h"
@@ -27,6 +22,7 @@
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/services/ManagerTime.h"
 #include "game/table/ManagerGame.h"
+#include "tests/support/AppTestFrame.h"
 
 using engine::scene::Node;
 using game::ManagerGame;
@@ -36,8 +32,8 @@ using PlayerRef = std::shared_ptr<game::Player>;
 
 namespace {
 
-// The Game scene with the app's managers on a live tree of 720 x 1280 pixels, a fresh data folder and
-// a roster of Ana (red) and Beto (blue) whose ledger was opened with 1000 each.
+// The Game scene with the app's managers on a live app frame of 720 x 1280 pixels, a fresh data folder
+// and a roster of Ana (red) and Beto (blue) whose ledger was opened with 1000 each.
 class StatementRig {
 public:
     explicit StatementRig(bool withCards) {
@@ -53,24 +49,11 @@ public:
         beto->money = 1500;
         game::Ledger::Append(beto, game::Transaction::TransactionType::ReceiveBank, 500);
 
-        auto& input = engine::input::Input::Main();
-        input.Reset();
-        input.SetScreenPixels(720, 1280);
-        engine::input::PointerDispatch::Main().Reset();
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(720, 1280);
-        metrics.SetDpi(320.0f);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-        engine::scene::SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720.0f, 1280.0f});
         tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) {
             game::ManagerTime::ResetForNewScene();
             if (name == "Empty") return;
             engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
         });
-        engine::anim::TweenService::Install(tree);
         tree.LoadSceneNow("Empty");
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
@@ -80,10 +63,6 @@ public:
     }
     ~StatementRig() {
         tree.LoadSceneNow("Empty");
-        engine::scene::SceneTree::SetCurrent(nullptr);
-        engine::audio::AudioDevice::SetMain(nullptr);
-        engine::input::Input::Main().Reset();
-        engine::input::PointerDispatch::Main().Reset();
         MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -98,17 +77,8 @@ public:
     }
 
     ManagerGame& Table() { return *ManagerGame::Instance; }
-    void Frame() {
-        auto& input = engine::input::Input::Main();
-        input.BeginFrame();
-        engine::input::PointerDispatch::Main().Process(tree, input);
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree.Step();
-        input.EndFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Frames(int count) { app.Frames(count); }
     void Settle() { Frames(75); }  // a slide of one second and the logo's next check
     static void Press(Node& node) {
         auto* button = node.GetComponent<engine::ui::Button>();
@@ -151,8 +121,9 @@ public:
         return machine && machine->cardPosition && machine->cardPosition->isEnableCardReader;
     }
 
-    engine::audio::RecordingAudioDevice device;
-    engine::scene::SceneTree tree;
+    test_support::AppTestFrame app;
+    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::scene::SceneTree& tree = app.Tree();
     std::string folder;
     PlayerRef ana, beto;
 };
