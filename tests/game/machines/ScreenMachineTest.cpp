@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TweenService.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/layout/TemplateLibrary.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,6 +20,7 @@
 #include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 #include "game/tween/TweenPosition.h"
+#include "tests/support/AppTestFrame.h"
 
 using engine::audio::RecordingAudioDevice;
 using engine::input::Input;
@@ -50,26 +47,15 @@ constexpr int SCREEN_HEIGHT = 1280;
 // recording device and a roster of Ana (red, 10000), Beto (blue, 1000) and Caio (yellow, 0).
 class MachineRig {
 public:
-    explicit MachineRig(bool withCards, float dpi = 320.0f) {
+    explicit MachineRig(bool withCards, float dpi = 320.0f) : app(SCREEN_WIDTH, SCREEN_HEIGHT, dpi) {
         game::RegisterGameTypes();
         MyUtil::Reset();
         MyUtil::playWithCards = withCards;
         AddPlayer("Ana", 10000, Colour::Red);
         AddPlayer("Beto", 1000, Colour::Blue);
         AddPlayer("Caio", 0, Colour::Yellow);
-        Input::Main().Reset();
-        Input::Main().SetScreenPixels(SCREEN_WIDTH, SCREEN_HEIGHT);
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(SCREEN_WIDTH, SCREEN_HEIGHT);
-        metrics.SetDpi(dpi);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-        SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720, 1280});
         tree.SetSceneLoader([](SceneTree&, const std::string&) {});
         tree.LoadSceneNow("Machines");
-        engine::anim::TweenService::Install(tree);
         tree.SceneRoot().CreateChild("Sound").AddComponent<ManagerAudio>();
         Node& tableNode = tree.SceneRoot().CreateChild("Table");
         table = &tableNode.AddComponent<game::ManagerGame>();
@@ -88,13 +74,7 @@ public:
         done.clear();
         cancels = 0;
     }
-    ~MachineRig() {
-        engine::anim::TweenService::Main().Clear();
-        Input::Main().Reset();
-        SceneTree::SetCurrent(nullptr);
-        engine::audio::AudioDevice::SetMain(nullptr);
-        MyUtil::Reset();
-    }
+    ~MachineRig() { MyUtil::Reset(); }
 
     PlayerRef AddPlayer(const std::string& name, std::int64_t money, Colour colour) {
         auto p = std::make_shared<Player>(static_cast<std::int32_t>(MyUtil::players.size() + 1), name, money,
@@ -113,15 +93,8 @@ public:
         Frame();
     }
 
-    void Frame() {
-        Input::Main().BeginFrame();
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree.Step();
-        Input::Main().EndFrame();
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Seconds(float seconds) { app.Seconds(seconds); }
 
     // A player card laid on the glass as two touches (held for three frames, then lifted).
     void LayCard(Colour colour) {
@@ -175,14 +148,11 @@ public:
         return node && node->ActiveInHierarchy();
     }
     Node& At(const std::string& path) { return *root->Find(path); }
-    std::vector<std::string> EffectsPlayed() {
-        std::vector<std::string> names;
-        for (auto& call : device.PlaysOn(ManagerAudio::SOUND_EFFECTS_CHANNEL)) names.push_back(device.ClipName(call.clip));
-        return names;
-    }
+    std::vector<std::string> EffectsPlayed() { return app.Effects(); }
 
-    RecordingAudioDevice device;
-    SceneTree tree;
+    test_support::AppTestFrame app;
+    RecordingAudioDevice& device = app.Device();
+    SceneTree& tree = app.Tree();
     game::ManagerGame* table = nullptr;
     Node* backButton = nullptr;
     Node* root = nullptr;
