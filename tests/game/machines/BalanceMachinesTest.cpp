@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TweenService.h"
 #include "engine/input/Input.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,6 +26,7 @@
 #include "game/machines/ScreenResetLife.h"
 #include "game/machines/ScreenResetLifeMachine.h"
 #include "game/setup/ManagerScene.h"
+#include "tests/support/AppTestFrame.h"
 
 using engine::input::Input;
 using engine::input::InputEvent;
@@ -44,11 +42,11 @@ using PlayerRef = std::shared_ptr<Player>;
 
 namespace {
 
-// A live tree of 720 x 1280 pixels at 320 dpi with a roster of Ana (red), Beto (blue) and Caio
+// A live app frame of 720 x 1280 pixels at 320 dpi with a roster of Ana (red), Beto (blue) and Caio
 // (yellow), 10000 each, and their ledger opened; screens are made from their templates.
 class Rig {
 public:
-    explicit Rig(bool withCards = false, float dpi = 320.0f) {
+    explicit Rig(bool withCards = false, float dpi = 320.0f) : app(720, 1280, dpi) {
         game::RegisterGameTypes();
         MyUtil::Reset();
         MyUtil::playWithCards = withCards;
@@ -56,26 +54,11 @@ public:
         beto = Seat("Beto", Colour::Blue);
         caio = Seat("Caio", Colour::Yellow);
         Ledger::Open(10000);
-        Input::Main().Reset();
-        Input::Main().SetScreenPixels(720, 1280);
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(720, 1280);
-        metrics.SetDpi(dpi);
-        engine::time::Clock::Main().Reset();
         Log::Clear();
-        SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720, 1280});
         tree.SetSceneLoader([](SceneTree&, const std::string&) {});
         tree.LoadSceneNow("Machines");
-        engine::anim::TweenService::Install(tree);
     }
-    ~Rig() {
-        engine::anim::TweenService::Main().Clear();
-        Input::Main().Reset();
-        SceneTree::SetCurrent(nullptr);
-        MyUtil::Reset();
-    }
+    ~Rig() { MyUtil::Reset(); }
 
     static PlayerRef Seat(const std::string& name, Colour colour) {
         auto p = std::make_shared<Player>(static_cast<std::int32_t>(MyUtil::players.size() + 1), name, 10000,
@@ -94,15 +77,8 @@ public:
         return *component;
     }
 
-    void Frame() {
-        Input::Main().BeginFrame();
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree.Step();
-        Input::Main().EndFrame();
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
-    }
+    void Frame() { app.Frame(); }
+    void Seconds(float seconds) { app.Seconds(seconds); }
     // A card through the reader's keypad shortcut (keys 1 to 6 are the six colours).
     void Card(Colour colour) {
         static constexpr engine::input::Key KEYS[] = {engine::input::Key::Keypad1, engine::input::Key::Keypad2,
@@ -142,7 +118,8 @@ public:
         return std::count(Log::Lines().begin(), Log::Lines().end(), line);
     }
 
-    SceneTree tree;
+    test_support::AppTestFrame app;
+    SceneTree& tree = app.Tree();
     Node* root = nullptr;
     PlayerRef ana, beto, caio;
 };
