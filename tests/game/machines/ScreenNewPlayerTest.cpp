@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TweenService.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/SceneLoader.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,6 +28,7 @@
 #include "game/setup/ConfigRegisterPlayers.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
+#include "tests/support/AppTestFrame.h"
 
 using engine::audio::RecordingAudioDevice;
 using engine::input::Input;
@@ -64,25 +61,16 @@ struct DataFolder {
     std::string path;
 };
 
-// The RegisterPlayers scene from its layout on a live tree, with the managers it talks to (time,
-// storage on a fresh data folder, sound on a recording device, scene switching, popups). Other scenes
-// are only recorded when asked for.
+// The RegisterPlayers scene from its layout on a live app frame, with the managers it talks to
+// (time, storage on a fresh data folder, sound on the frame's recording device, scene switching,
+// popups). Other scenes are only recorded when asked for.
 class RegistrationRig {
 public:
-    explicit RegistrationRig(bool withCards, int pixelWidth = 720, int pixelHeight = 1280, float dpi = 320.0f) {
+    explicit RegistrationRig(bool withCards, int pixelWidth = 720, int pixelHeight = 1280, float dpi = 320.0f)
+        : app(pixelWidth, pixelHeight, dpi) {
         game::RegisterGameTypes();
         MyUtil::Reset();
         MyUtil::playWithCards = withCards;
-        Input::Main().Reset();
-        Input::Main().SetScreenPixels(pixelWidth, pixelHeight);
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(pixelWidth, pixelHeight);
-        metrics.SetDpi(dpi);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-        SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720.0f, 720.0f * static_cast<float>(pixelHeight) / static_cast<float>(pixelWidth)});
         tree.SetSceneLoader([this](SceneTree& t, const std::string& name) {
             game::ManagerTime::ResetForNewScene();
             if (name == "RegisterPlayers")
@@ -90,7 +78,6 @@ public:
             else
                 scenesAsked.push_back(name);
         });
-        engine::anim::TweenService::Install(tree);
         auto& managers = tree.SceneRoot().CreateChild("Managers");
         managers.AddComponent<game::ManagerTime>();
         storage = &managers.AddComponent<game::ManagerStorage>();
@@ -100,24 +87,11 @@ public:
         tree.LoadSceneNow("RegisterPlayers");
         Frames(2);  // the controller's first frame, then the first screen's
     }
-    ~RegistrationRig() {
-        engine::anim::TweenService::Main().Clear();
-        Input::Main().Reset();
-        SceneTree::SetCurrent(nullptr);
-        engine::audio::AudioDevice::SetMain(nullptr);
-        MyUtil::Reset();
-    }
+    ~RegistrationRig() { MyUtil::Reset(); }
 
-    void Frame() {
-        Input::Main().BeginFrame();
-        engine::time::Clock::Main().Advance(1.0 / 60.0);
-        tree.Step();
-        Input::Main().EndFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Frame() { app.Frame(); }
+    void Frames(int count) { app.Frames(count); }
+    void Seconds(float seconds) { app.Seconds(seconds); }
 
     ConfigRegisterPlayers& Scene() { return *ConfigRegisterPlayers::Instance; }
     ScreenNewPlayer* Screen() {
@@ -202,8 +176,9 @@ public:
     }
 
     DataFolder folder;
-    RecordingAudioDevice device;
-    SceneTree tree;
+    test_support::AppTestFrame app;
+    RecordingAudioDevice& device = app.Device();
+    SceneTree& tree = app.Tree();
     game::ManagerStorage* storage = nullptr;
     std::vector<std::string> scenesAsked;
 };
