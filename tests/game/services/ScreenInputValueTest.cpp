@@ -120,10 +120,7 @@ TEST_F(ScreenInputValueTest, TheKeysAreLargeTouchTargetsTappedOnTheScreen) {
         Node* key = screen->Find(name);
         engine::scene::Vector2 at{key->Parent()->position.x + key->position.x,
                                   key->Parent()->position.y + key->position.y};
-        Finger(engine::input::InputEvent::Type::FingerDown, at);
-        Frame();
-        Finger(engine::input::InputEvent::Type::FingerUp, at);
-        Frame();
+        Tap(at);
     }
     EXPECT_EQ(Shown(), "7");
     EXPECT_EQ(delivered, (std::vector<std::int64_t>{7}));

@@ -30,6 +30,8 @@ protected:
     static void Finger(engine::input::InputEvent::Type type, engine::scene::Vector2 layout, std::int64_t finger = 1) {
         test_support::AppTestFrame::Finger(type, layout, finger);
     }
+    // A finger down at a layout point, lifted on the next frame.
+    void Tap(engine::scene::Vector2 layout) { app.Tap(layout); }
     void KeyEvent(engine::input::InputEvent::Type type, engine::input::Key key) {
         engine::input::InputEvent event;
         event.type = type;
