@@ -380,19 +380,13 @@ TEST_F(MessagePopupsTest, EveryTemplateIsAFullScreenPopupWithLargeTargetsAndLegi
         });
         EXPECT_GE(buttons, 1);
         // The veil takes a tap beside the panel: the scene below gets nothing.
-        Finger(engine::input::InputEvent::Type::FingerDown, {0.0f, -600.0f});
-        Frame();
-        Finger(engine::input::InputEvent::Type::FingerUp, {0.0f, -600.0f});
-        Frame();
+        Tap({0.0f, -600.0f});
         EXPECT_EQ(belowClicks, 0);
         node.Destroy();
         Frame();
     }
     // Without a popup the same tap reaches the scene.
-    Finger(engine::input::InputEvent::Type::FingerDown, {0.0f, -600.0f});
-    Frame();
-    Finger(engine::input::InputEvent::Type::FingerUp, {0.0f, -600.0f});
-    Frame();
+    Tap({0.0f, -600.0f});
     EXPECT_EQ(belowClicks, 1);
 }
 

@@ -37,6 +37,8 @@ protected:
     static void Finger(engine::input::InputEvent::Type type, engine::scene::Vector2 layout, std::int64_t finger = 1) {
         test_support::AppTestFrame::Finger(type, layout, finger);
     }
+    // A finger down at a layout point, lifted on the next frame.
+    void Tap(engine::scene::Vector2 layout) { app.Tap(layout); }
     // Opens a template through the popup manager, as the flows do.
     engine::scene::Node& Open(const std::string& templateName) {
         auto ref = engine::layout::TemplateLibrary::Main().Ref(templateName);
