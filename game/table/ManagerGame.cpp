@@ -333,46 +333,41 @@ void ManagerGame::OnClickPayBank() { OpenAmountFlow(&ManagerGame::PayBankAmount)
 void ManagerGame::OnClickReceiveBank() { OpenAmountFlow(&ManagerGame::ReceiveBankAmount); }
 
 void ManagerGame::PayBankAmount(std::int64_t amount, Handle<Node> keypad) {
+    BankMachine(MyUtil::ActionType::Payment, TransactionType::PayBank, amount, keypad);
+}
+
+void ManagerGame::ReceiveBankAmount(std::int64_t amount, Handle<Node> keypad) {
+    BankMachine(MyUtil::ActionType::Deposit, TransactionType::ReceiveBank, amount, keypad);
+}
+
+void ManagerGame::BankMachine(MyUtil::ActionType action, TransactionType record, std::int64_t amount,
+                              Handle<Node> keypad) {
     // Only the keypad on show starts the machine: a second OK while the strip moves on is ignored.
     if (step != 2 || !keypad || popupStep2 != keypad) return;
     ScreenMachine* machine = AdvanceToMachine(3);
     if (!machine) return;
     Handle<ManagerGame> self(this);
     Handle<Node> screen = popupStep3;
-    machine->Configure(
-        MyUtil::ActionType::Payment, nullptr, amount,
-        [self, screen, amount](PlayerRef player) {
-            ManagerGame* table = self.Get();
-            if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
-            table->ReturnToMenu(3);
-            Ledger::Append(player, TransactionType::PayBank, amount);
-            SaveMatch();
-        },
-        [self, screen] {
+    std::function<void()> cancel;
+    if (action == MyUtil::ActionType::Payment) {
+        cancel = [self, screen] {
             ManagerGame* table = self.Get();
             if (!table || table->step != 3 || table->popupStep3 != screen) return;
             table->ReturnToMenu(3);
-        },
-        nullptr, true);
-    SetBackButton(true);
-}
-
-void ManagerGame::ReceiveBankAmount(std::int64_t amount, Handle<Node> keypad) {
-    if (step != 2 || !keypad || popupStep2 != keypad) return;
-    ScreenMachine* machine = AdvanceToMachine(3);
-    if (!machine) return;
-    Handle<ManagerGame> self(this);
-    Handle<Node> screen = popupStep3;
+        };
+    } else {
+        cancel = [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); };  // a deposit offers no Cancel
+    }
     machine->Configure(
-        MyUtil::ActionType::Deposit, nullptr, amount,
-        [self, screen, amount](PlayerRef player) {
+        action, nullptr, amount,
+        [self, screen, amount, record](PlayerRef player) {
             ManagerGame* table = self.Get();
             if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
             table->ReturnToMenu(3);
-            Ledger::Append(player, TransactionType::ReceiveBank, amount);
+            Ledger::Append(player, record, amount);
             SaveMatch();
         },
-        [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, nullptr, true);
+        std::move(cancel), nullptr, true);
     SetBackButton(true);
 }
 

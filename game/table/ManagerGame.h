@@ -11,6 +11,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/scene/Vector3.h"
 #include "game/core/Player.h"
+#include "game/core/Transaction.h"
 #include "game/tween/TweenPosition.h"
 
 namespace game {
@@ -145,6 +146,9 @@ private:
     void OpenAmountFlow(void (ManagerGame::*onAmount)(std::int64_t, Handle<Node>));
     void PayBankAmount(std::int64_t amount, Handle<Node> keypad);
     void ReceiveBankAmount(std::int64_t amount, Handle<Node> keypad);
+    // The machine of a bank operation at step 3; Done records the movement and saves.
+    void BankMachine(MyUtil::ActionType action, Transaction::TransactionType record, std::int64_t amount,
+                     Handle<Node> keypad);
     void PayPlayerAmount(std::int64_t amount, Handle<Node> keypad);
     void PayPlayerPayer(std::int64_t amount, PlayerRef payer);
     void PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver);
