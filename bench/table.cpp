@@ -113,7 +113,6 @@ struct Table {
         engine::anim::TweenService::Install(tree);
         tree.LoadSceneNow("Empty");
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
-        FillTemplates();
         tree.LoadSceneNow("Game");
         if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         renderer = engine::render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
@@ -186,18 +185,6 @@ struct Table {
         Frames(SETTLE_FRAMES, false);
     }
 
-    static void FillTemplates() {
-        game::ManagerPopup* popups = game::ManagerPopup::Instance;
-        if (!popups) throw std::runtime_error("no popup manager");
-        auto& library = engine::layout::TemplateLibrary::Main();
-        auto fill = [&library](engine::scene::TemplateRef& field, const char* name) {
-            if (!field && library.Exists(name)) field = library.Ref(name);
-        };
-        fill(popups->CanvasMachine, "CanvasMachine");
-        fill(popups->MainCanvasMachine, "MainCanvasMachine");
-        fill(popups->TemplateInput, "ScreenInputValue");
-        fill(popups->TemplateScreenMachine, "ScreenMachine");
-    }
 };
 
 // Frames range(0) to range(1) of the print (60 a second): the paper moves from the start and grows

@@ -14,6 +14,7 @@
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "game/core/MyUtil.h"
 #include "game/services/ManagerAudio.h"
 
 namespace test_support {
@@ -77,6 +78,29 @@ public:
         Finger(engine::input::InputEvent::Type::FingerDown, layout, finger);
         Frame();
         Finger(engine::input::InputEvent::Type::FingerUp, layout, finger);
+        Frame();
+    }
+
+    // A player card of that colour laid on the glass as two touches (pixels from the lower-left corner of a
+    // 720-wide screen), held for three frames, then lifted.
+    void LayCard(game::MyUtil::ColorPinType colour, std::int64_t firstFinger = 100) {
+        using Colour = game::MyUtil::ColorPinType;
+        using engine::input::InputEvent;
+        engine::scene::Vector2 a, b;
+        switch (colour) {
+            case Colour::Red: a = {450, 300}, b = {650, 300}; break;
+            case Colour::Blue: a = {70, 300}, b = {270, 300}; break;
+            case Colour::Green: a = {200, 200}, b = {200, 400}; break;
+            case Colour::Purple: a = {520, 200}, b = {520, 400}; break;
+            case Colour::Yellow: a = {100, 200}, b = {300, 400}; break;
+            default: a = {620, 200}, b = {420, 400}; break;
+        }
+        auto& input = engine::input::Input::Main();
+        input.Push({InputEvent::Type::FingerDown, firstFinger, a});
+        input.Push({InputEvent::Type::FingerDown, firstFinger + 1, b});
+        Frames(3);
+        input.Push({InputEvent::Type::FingerUp, firstFinger, a});
+        input.Push({InputEvent::Type::FingerUp, firstFinger + 1, b});
         Frame();
     }
 

@@ -96,24 +96,7 @@ public:
     void Frame() { app.Frame(); }
     void Seconds(float seconds) { app.Seconds(seconds); }
 
-    // A player card laid on the glass as two touches (held for three frames, then lifted).
-    void LayCard(Colour colour) {
-        Vector2 a, b;
-        switch (colour) {
-            case Colour::Red: a = {450, 300}, b = {650, 300}; break;
-            case Colour::Blue: a = {70, 300}, b = {270, 300}; break;
-            case Colour::Green: a = {200, 200}, b = {200, 400}; break;
-            case Colour::Purple: a = {520, 200}, b = {520, 400}; break;
-            case Colour::Yellow: a = {100, 200}, b = {300, 400}; break;
-            default: a = {620, 200}, b = {420, 400}; break;
-        }
-        Input::Main().Push({InputEvent::Type::FingerDown, 0, a});
-        Input::Main().Push({InputEvent::Type::FingerDown, 1, b});
-        for (int i = 0; i < 3; ++i) Frame();
-        Input::Main().Push({InputEvent::Type::FingerUp, 0, a});
-        Input::Main().Push({InputEvent::Type::FingerUp, 1, b});
-        Frame();
-    }
+    void LayCard(Colour colour) { app.LayCard(colour, 0); }
     // The colour entry of the mode: the card in card mode, the colour button in colour mode.
     void Present(Colour colour) {
         if (MyUtil::playWithCards) {

@@ -88,7 +88,6 @@ public:
         engine::anim::TweenService::Install(tree);
         tree.LoadSceneNow(EMPTY_SCENE);
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
-        FillTemplates();
         if (!game::ManagerStorage::Instance) throw std::runtime_error("no storage manager");
         game::ManagerStorage::Instance->SetInitialMoney(initialMoney);
         this->initialMoney = initialMoney;
@@ -137,27 +136,6 @@ public:
     }
 
 private:
-    // Popup templates that the managers' layout does not name are taken from the layout folder.
-    static void FillTemplates() {
-        game::ManagerPopup* popups = game::ManagerPopup::Instance;
-        if (!popups) throw std::runtime_error("no popup manager");
-        auto& library = engine::layout::TemplateLibrary::Main();
-        auto fill = [&library](engine::scene::TemplateRef& field, const char* name) {
-            if (!field && library.Exists(name)) field = library.Ref(name);
-        };
-        fill(popups->CanvasMachine, "CanvasMachine");
-        fill(popups->MainCanvasMachine, "MainCanvasMachine");
-        fill(popups->TemplateInput, "ScreenInputValue");
-        fill(popups->TemplateScreenMachine, "ScreenMachine");
-        fill(popups->TemplatePopupHelpPayPlayer, "PopupHelpPayPlayer");
-        fill(popups->TemplateBalanceMachine, "ScreenBalanceMachine");
-        fill(popups->TemplateBalance, "ScreenBalance");
-        fill(popups->templatePopupSettings, "PopupSettings");
-        fill(popups->templatePopupHelpBiggerFixed, "PopupHelpBiggerFixed");
-        fill(popups->templatePopupHelpCard, "PopupHelpCard");
-        fill(popups->TemplatePopupPlayerBalances, "PopupPlayerBalances");
-        fill(popups->TemplatePopupMessageOk, "PopupMessageTitleOk");
-    }
 
     engine::audio::RecordingAudioDevice device;
     engine::scene::SceneTree tree;

@@ -74,7 +74,6 @@ public:
         });
         tree.LoadSceneNow(EMPTY_SCENE);
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
-        FillTemplates();
         tree.LoadSceneNow("Game");
         if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         Frame();
@@ -211,27 +210,6 @@ private:
         engine::input::Input::Main().Push(event);
     }
 
-    // Popup templates that the managers' layout does not name yet are taken from the layout folder.
-    static void FillTemplates() {
-        game::ManagerPopup* popups = game::ManagerPopup::Instance;
-        ASSERT_NE(popups, nullptr);
-        auto& library = engine::layout::TemplateLibrary::Main();
-        auto fill = [&library](engine::scene::TemplateRef& field, const char* name) {
-            if (!field && library.Exists(name)) field = library.Ref(name);
-        };
-        fill(popups->CanvasMachine, "CanvasMachine");
-        fill(popups->MainCanvasMachine, "MainCanvasMachine");
-        fill(popups->TemplateInput, "ScreenInputValue");
-        fill(popups->TemplateScreenMachine, "ScreenMachine");
-        fill(popups->TemplatePopupHelpPayPlayer, "PopupHelpPayPlayer");
-        fill(popups->TemplateBalanceMachine, "ScreenBalanceMachine");
-        fill(popups->TemplateBalance, "ScreenBalance");
-        fill(popups->templatePopupSettings, "PopupSettings");
-        fill(popups->templatePopupHelpBiggerFixed, "PopupHelpBiggerFixed");
-        fill(popups->templatePopupHelpCard, "PopupHelpCard");
-        fill(popups->TemplatePopupPlayerBalances, "PopupPlayerBalances");
-        fill(popups->TemplatePopupMessageOk, "PopupMessageTitleOk");
-    }
 };
 
 }  // namespace table_test
