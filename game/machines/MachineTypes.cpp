@@ -2,11 +2,13 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "game/machines/BalanceGallery.h"
+#include "game/machines/GiftGallery.h"
 #include "game/machines/MachineChecker.h"
 #include "game/machines/MachineGallery.h"
 #include "game/machines/ScreenBalance.h"
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
+#include "game/machines/ScreenMachineGift.h"
 #include "game/machines/ScreenResetLife.h"
 #include "game/machines/ScreenResetLifeMachine.h"
 #include "game/machines/ScreenNewPlayer.h"
@@ -25,6 +27,7 @@ void RegisterOnce(engine::scene::TypeRegistry& registry, const char* name) {
 void RegisterMachineTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
+    RegisterOnce<ScreenMachineGift>(registry, "ScreenMachineGift");
     RegisterOnce<MachineGallery>(registry, "MachineGallery");
     RegisterOnce<ScreenBalanceMachine>(registry, "ScreenBalanceMachine");
     RegisterOnce<ScreenResetLifeMachine>(registry, "ScreenResetLifeMachine");
@@ -32,6 +35,7 @@ void RegisterMachineTypes() {
     RegisterOnce<ScreenBalance>(registry, "ScreenBalance");
     RegisterOnce<ScreenResetLife>(registry, "ScreenResetLife");
     RegisterOnce<BalanceGallery>(registry, "BalanceGallery");
+    RegisterOnce<GiftGallery>(registry, "GiftGallery");
     RegisterOnce<ScreenNewPlayer>(registry, "ScreenNewPlayer");
 }
 

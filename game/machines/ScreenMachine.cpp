@@ -3,13 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/anim/TweenService.h"
-#include "engine/platform/ScreenMetrics.h"
 #include "engine/time/Routine.h"
+#include "game/machines/MachineReceipt.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerTime.h"
-#include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 
 namespace game {
@@ -178,20 +176,7 @@ void ScreenMachine::Start() {
         DisableUnusedColors();
     }
 
-    if (Node* body = rectTransMachine.Get()) {
-        const float m = MachineScale();
-        body->scale = {m, m, m};
-        body->position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
-    }
-}
-
-float ScreenMachine::MachineScale() const {
-    if (ManagerScene::Instance) return ManagerScene::Instance->machineScale;
-    // Without the scene manager (a machine on its own), measure the screen the same way.
-    auto& screen = engine::platform::ScreenMetrics::Main();
-    return ManagerScene::Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()),
-                                 screen.Dpi())
-        .machineScale;
+    if (Node* body = rectTransMachine.Get()) MachineReceipt::PlaceBody(*body);
 }
 
 void ScreenMachine::EnableCardRead(float seconds) {
@@ -234,12 +219,7 @@ bool ScreenMachine::IsTransferMode() const {
     return actionType == ActionType::Payment || player2 != nullptr;
 }
 
-bool ScreenMachine::IsTakenAway() const {
-    ManagerGame* table = ManagerGame::Instance;
-    if (!table || table->step >= 3) return false;
-    const Node* self = &GetNode();
-    return table->popupStep3.Get() == self || table->popupStep4.Get() == self;
-}
+bool ScreenMachine::IsTakenAway() const { return MachineReceipt::IsTakenAway(GetNode()); }
 
 void ScreenMachine::OnReadCard(ColorPinType pinColor) {
     if (isFinished || IsTakenAway()) return;
@@ -308,10 +288,7 @@ void ScreenMachine::StopReader() {
     if (CardPosition* reader = cardPosition.Get()) reader->StopRead();
 }
 
-void ScreenMachine::HideTableBackButton() {
-    if (ManagerGame* table = ManagerGame::Instance)
-        if (Node* back = table->buttonBack.Get()) back->SetActive(false);
-}
+void ScreenMachine::HideTableBackButton() { MachineReceipt::HideTableBackButton(); }
 
 void ScreenMachine::UpdatePaperData() {
     if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
@@ -355,23 +332,12 @@ void ScreenMachine::UpdatePaperData() {
     SetText(textPPPlayer2NewBalance, Money(player->money + amount));
 }
 
-float ScreenMachine::PaperTargetY(float s) { return 1080.0f / s - 821.0402f + 103.6642f / s; }
+float ScreenMachine::PaperTargetY(float s) { return MachineReceipt::PaperTargetY(s); }
 
 void ScreenMachine::PrintPaper() {
     hasPrinted = true;
-    auto& tweens = engine::anim::TweenService::Main();
-    Node* body = rectTransMachine.Get();
-    const float m = body ? body->scale.y : MachineScale();
-    if (body) tweens.MoveY(*this, *body, POS_MACHINE_DOWN, 1.0f);
-    if (Node* paper = rectTransPaper.Get()) {
-        tweens.MoveY(*this, *paper, PaperTargetY(m), 1.5f);
-        tweens.Scale(*this, *paper, 0.9f / m, 1.0f, {.delay = 0.8f});
-    }
-    if (Node* buttons = rectTransButtons.Get()) tweens.Scale(*this, *buttons, 1.0f, 1.0f, {.delay = 1.5f});
-    // The waiting messages above the body fade as it leaves: on a tall screen the body's way down does
-    // not take them out of sight.
-    for (const Handle<Node>* waiting : {&stepMachine1, &stepMachine2, &buttonHelp})
-        if (Node* node = waiting->Get()) tweens.Alpha(*this, *node, 0.0f, FADE_SECONDS);
+    MachineReceipt::Print(*this, rectTransMachine.Get(), rectTransPaper.Get(), rectTransButtons.Get(),
+                          {stepMachine1.Get(), stepMachine2.Get(), buttonHelp.Get()});
 }
 
 void ScreenMachine::OnClickPointRed() { OnReadCard(ColorPinType::Red); }

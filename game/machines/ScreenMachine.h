@@ -14,6 +14,7 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/machines/MachineReceipt.h"
 
 namespace game {
 
@@ -41,14 +42,14 @@ public:
     template <class T>
     using Handle = engine::scene::Handle<T>;
 
-    static constexpr float POS_MACHINE_DOWN = -1080.0f;
+    static constexpr float POS_MACHINE_DOWN = MachineReceipt::POS_MACHINE_DOWN;
     // The body's vertical position is machineScale × MACHINE_POS_FACTOR + MACHINE_POS_OFFSET.
-    static constexpr float MACHINE_POS_FACTOR = 185.7143f;
-    static constexpr float MACHINE_POS_OFFSET = -480.0f;
+    static constexpr float MACHINE_POS_FACTOR = MachineReceipt::MACHINE_POS_FACTOR;
+    static constexpr float MACHINE_POS_OFFSET = MachineReceipt::MACHINE_POS_OFFSET;
     // Seconds before the reader accepts a new attempt after a problem.
     static constexpr float REARM_SECONDS = 1.0f;
     // Seconds in which the waiting messages fade when the receipt prints.
-    static constexpr float FADE_SECONDS = 0.4f;
+    static constexpr float FADE_SECONDS = MachineReceipt::FADE_SECONDS;
 
     // State
     ActionType actionType = ActionType::Payment;
@@ -154,7 +155,6 @@ private:
     bool IsTakenAway() const;
     void OnReadCardTransfer(ColorPinType pinColor);
     void OnReadCardSingle(ColorPinType pinColor);
-    float MachineScale() const;
 
     bool isFinished = false;
     bool hasPrinted = false;

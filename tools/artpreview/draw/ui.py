@@ -123,6 +123,15 @@ def papers():
             ], transform=f"translate({w / 2} 120) rotate(-4)")
             s.add(st)
         s.save()
+    # The gift receipt: the same paper, long enough for the receiver and five givers.
+    w, h = 520, 900
+    s = Svg("paper_receipt_long", w, h)
+    pts = paper_shape(w, h)
+    s.add(poly([(x, y + 8) for x, y in pts], fill=INK, fill_opacity=0.18))
+    s.add(poly(pts, fill=CREAM, **outlined()))
+    s.add(rect(8, 8, w - 16, 26, fill=CREAM_DARK))
+    s.add(path(f"M40 {h - 96} H{w - 40}", **line_style(PAPER_LINE, 5, stroke_dasharray="14 12")))
+    s.save()
     s = Svg("paper_button", 400, 104)
     s.add(rect(4, 4, 392, 96, 22, fill=PAPER_LINE, **outlined(stroke_width=6)))
     s.add(rect(4, 4, 392, 84, 20, fill="#FFFBF0", **outlined(stroke_width=6)))

@@ -1,0 +1,51 @@
+#include "game/machines/MachineReceipt.h"
+
+#include "engine/anim/TweenService.h"
+#include "engine/platform/ScreenMetrics.h"
+#include "game/setup/ManagerScene.h"
+#include "game/table/ManagerGame.h"
+
+namespace game {
+
+float MachineReceipt::MachineScale() {
+    if (ManagerScene::Instance) return ManagerScene::Instance->machineScale;
+    auto& screen = engine::platform::ScreenMetrics::Main();
+    return ManagerScene::Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()),
+                                 screen.Dpi())
+        .machineScale;
+}
+
+void MachineReceipt::PlaceBody(Node& body) {
+    const float m = MachineScale();
+    body.scale = {m, m, m};
+    body.position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
+}
+
+float MachineReceipt::PaperTargetY(float s) { return 1080.0f / s - 821.0402f + 103.6642f / s; }
+
+void MachineReceipt::Print(engine::scene::Component& owner, Node* body, Node* paper, Node* buttons,
+                           std::initializer_list<Node*> fading) {
+    auto& tweens = engine::anim::TweenService::Main();
+    const float m = body ? body->scale.y : MachineScale();
+    if (body) tweens.MoveY(owner, *body, POS_MACHINE_DOWN, 1.0f);
+    if (paper) {
+        tweens.MoveY(owner, *paper, PaperTargetY(m), 1.5f);
+        tweens.Scale(owner, *paper, 0.9f / m, 1.0f, {.delay = 0.8f});
+    }
+    if (buttons) tweens.Scale(owner, *buttons, 1.0f, 1.0f, {.delay = 1.5f});
+    for (Node* node : fading)
+        if (node) tweens.Alpha(owner, *node, 0.0f, FADE_SECONDS);
+}
+
+bool MachineReceipt::IsTakenAway(const Node& screen) {
+    ManagerGame* table = ManagerGame::Instance;
+    if (!table || table->step >= 3) return false;
+    return table->popupStep3.Get() == &screen || table->popupStep4.Get() == &screen;
+}
+
+void MachineReceipt::HideTableBackButton() {
+    if (ManagerGame* table = ManagerGame::Instance)
+        if (Node* back = table->buttonBack.Get()) back->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <initializer_list>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+
+namespace game {
+
+// What the payment and gift machines share: the body's scale and place, the receipt animation, and
+// how they stand with the game table.
+class MachineReceipt {
+public:
+    using Node = engine::scene::Node;
+
+    static constexpr float POS_MACHINE_DOWN = -1080.0f;
+    // The body's vertical position is machineScale × MACHINE_POS_FACTOR + MACHINE_POS_OFFSET.
+    static constexpr float MACHINE_POS_FACTOR = 185.7143f;
+    static constexpr float MACHINE_POS_OFFSET = -480.0f;
+    // Seconds in which the waiting messages fade when the receipt prints.
+    static constexpr float FADE_SECONDS = 0.4f;
+
+    // The scene's machine scale, or without the scene manager the same measure of the screen.
+    static float MachineScale();
+    // Scales the body to the machine scale and sets its vertical position from it.
+    static void PlaceBody(Node& body);
+    // The paper's final anchored vertical position for a body of vertical scale s.
+    static float PaperTargetY(float s);
+    // The receipt animation, its moves owned by `owner` and started together: the body goes down, the
+    // paper rises and grows to 0.9 of its size on screen, the button bar grows; `fading` fade out (the
+    // waiting messages above the body, which on a tall screen its way down does not take out of sight).
+    static void Print(engine::scene::Component& owner, Node* body, Node* paper, Node* buttons,
+                      std::initializer_list<Node*> fading);
+    // The table has gone back below step 3 while `screen` is still kept as its step-3 or step-4 screen.
+    static bool IsTakenAway(const Node& screen);
+    // Hides the table's back button when there is a table.
+    static void HideTableBackButton();
+};
+
+}  // namespace game
