@@ -4,6 +4,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/cardreader/CardReaderTypes.h"
 #include "game/machines/MachineTypes.h"
+#include "game/minigame/MiniGameTypes.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupTypes.h"
 #include "game/setup/SetupTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     registry.Register<ManagerPopup>("ManagerPopup");
     RegisterCardReaderTypes();
     RegisterMachineTypes();
+    RegisterMiniGameTypes();
     RegisterPopupTypes();
     RegisterServicesAudioTypes();
     RegisterServicesTypes();

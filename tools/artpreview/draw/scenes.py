@@ -114,6 +114,23 @@ def minigame():
     s.add(rect(20, 18, 580, 36, 18, fill="#000000", fill_opacity=0.3))
     s.save()
 
+    # Laid over the bar: the frame's ring with the track's rounded hole, so a plain bar shows round ends.
+    s = Svg("timebar_rim", 620, 72)
+    s.add(path("M8 36 A28 28 0 0 1 36 8 H584 A28 28 0 0 1 612 36 A28 28 0 0 1 584 64 H36 A28 28 0 0 1 8 36 Z "
+               "M38 18 A18 18 0 0 0 20 36 A18 18 0 0 0 38 54 H582 A18 18 0 0 0 600 36 A18 18 0 0 0 582 18 Z",
+               fill=BODY_DARK, fill_rule="evenodd"))
+    s.add(rect(4, 4, 612, 64, 32, fill="none", **outlined()))
+    s.add(rect(20, 18, 580, 36, 18, fill="none", stroke="#000000", stroke_width=3, stroke_opacity=0.35))
+    s.save()
+
+    # The game clock beside the time left.
+    s = Svg("minigame_clock", 96, 96)
+    s.add(rect(40, 4, 16, 12, 4, fill=RED, **outlined(stroke_width=6)))
+    s.add(circle(48, 54, 36, fill=WHITE, **outlined()))
+    s.add(path("M48 54 V34 M48 54 L62 62", **line_style(INK, 7)))
+    s.add(circle(48, 54, 5, fill=INK))
+    s.save()
+
     s = Svg("timebar_fill", 580, 36)
     s.add(rect(0, 0, 580, 36, fill=WHITE))
     s.add(rect(0, 4, 580, 8, fill="#E6E6E6"))

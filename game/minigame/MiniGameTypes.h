@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the coin game's components: ManagerMiniGame, ItemMiniGame and MiniGameGallery.
+void RegisterMiniGameTypes();
+
+}  // namespace game
