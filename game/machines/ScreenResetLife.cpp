@@ -4,6 +4,7 @@
 
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/storage/ManagerStorage.h"
 
@@ -63,6 +64,8 @@ void ScreenResetLife::OnClickYes() {
         player->money = initialMoney;
     Show(step1, false);
     Show(step2, true);
+    // Saved at once: a match closed right after the reset resumes with it.
+    if (ManagerStorage::Instance) SaveFailureNotice::After(ManagerStorage::Instance->SaveGame(), nullptr);
 }
 
 void ScreenResetLife::OnClickNo() {

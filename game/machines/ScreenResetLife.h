@@ -15,7 +15,7 @@ namespace game {
 
 // The confirmation of a reset of life: the player's colour, name and balance, a yes/no question
 // (step1) and, after yes, the confirmation (step2) with the balance back at the initial money and a
-// fresh statement. The match is not saved here. No (and the confirmation's button) leaves the screen
+// fresh statement, and the match is saved. No (and the confirmation's button) leaves the screen
 // through functionBack, once.
 class ScreenResetLife : public engine::scene::Component {
     MAQ_COMPONENT(ScreenResetLife)
@@ -38,7 +38,7 @@ public:
     // The first frame: the question shown, the confirmation hidden.
     void Start() override;
 
-    // The balance becomes the initial money and the player's list holds one opening record.
+    // The balance becomes the initial money, the player's list holds one opening record; saved.
     void OnClickYes();
     void OnClickNo();
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/TweenService.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
@@ -11,12 +13,21 @@
 #include "game/machines/ScreenBalance.h"
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
+#include "game/machines/ScreenMachineGift.h"
+#include "game/machines/ScreenResetLife.h"
+#include "game/machines/ScreenResetLifeMachine.h"
+#include "game/minigame/ManagerMiniGame.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupConfirmBonus.h"
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ScreenInputValue.h"
+#include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
+#include "game/table/ScreenReceiveGifts.h"
+#include "game/table/ScreenReceiveSalary.h"
+#include "game/tween/TweenScale.h"
 
 namespace game {
 
@@ -107,6 +118,16 @@ void ManagerGame::Update() {
         auto arm = std::move(pendingHelpArm);
         pendingHelpArm = nullptr;
         arm();
+    }
+    // The bonus question went away unanswered (the back key): back to the salary choice.
+    if (pendingBonusGame && !pendingBonusPopup) {
+        Handle<Node> game = pendingBonusGame;
+        pendingBonusGame.Reset();
+        if (step == 3 && popupStep3 == game) {
+            OnMiniGame(true);
+            OnClickBack();
+            SetBackButton(true);
+        }
     }
 }
 
@@ -253,6 +274,10 @@ void ManagerGame::OnClickBack() {
             });
             if (ScreenBalanceMachine* balance = BalanceMachineOf(popupStep2.Get()))
                 if (CardPosition* reader = balance->cardPosition.Get()) reader->StartRead();
+            // The reset-of-life machine read its card before the question: it reads the next one.
+            if (Node* screen = popupStep2.Get(); screen && MyUtil::playWithCards)
+                if (auto* reset = screen->GetComponentInChildren<ScreenResetLifeMachine>())
+                    if (CardPosition* reader = reset->cardPosition.Get()) reader->StartRead();
             return;
         }
         case 4: {
@@ -300,11 +325,7 @@ void ManagerGame::OnMiniGame(bool miniGame) {
         if (Node* n = part.Get()) n->SetActive(miniGame);
 }
 
-// The salary, gift, reset-of-life and final-balance flows are not part of this table yet: their
-// buttons are shown and change nothing.
-void ManagerGame::OnClickReceiveSalary() {}
-void ManagerGame::OnClickGift() {}
-void ManagerGame::OnClickResetLife() {}
+// The final-balance flow is not part of this table yet: its button is shown and changes nothing.
 void ManagerGame::OnClickFinalBalance() {}
 
 // ---- Saving ----
@@ -341,9 +362,10 @@ void ManagerGame::ReceiveBankAmount(std::int64_t amount, Handle<Node> keypad) {
 }
 
 void ManagerGame::BankMachine(MyUtil::ActionType action, TransactionType record, std::int64_t amount,
-                              Handle<Node> keypad) {
-    // Only the keypad on show starts the machine: a second OK while the strip moves on is ignored.
-    if (step != 2 || !keypad || popupStep2 != keypad) return;
+                              Handle<Node> firstScreen) {
+    // Only the screen on show (keypad, salary choice) starts the machine: a second OK or choice while
+    // the strip moves on is ignored.
+    if (step != 2 || !firstScreen || popupStep2 != firstScreen) return;
     ScreenMachine* machine = AdvanceToMachine(3);
     if (!machine) return;
     Handle<ManagerGame> self(this);
@@ -484,6 +506,217 @@ void ManagerGame::CreateBalancePopup(PlayerRef player) {
     Slide(POS_MAIN_2, POS_MAIN_3, nullptr);
     step = 3;
     SetBackButton(true);
+}
+
+// ---- Salary and the bonus game ----
+
+void ManagerGame::OnClickReceiveSalary() {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    Handle<Node> choice = OpenOperation(popups->TemplateReceiveSalary, Holder::Strip);
+    auto* screen = choice ? choice->GetComponentInChildren<ScreenReceiveSalary>() : nullptr;
+    if (!screen) return;
+    const bool bonus = engine::platform::Settings::Default().GetInt(ManagerStorage::KEY_BONUS_GAME, 0) != 0;
+    Handle<ManagerGame> self(this);
+    screen->Configure([self, choice, bonus](std::int64_t chosen) {
+        ManagerGame* table = self.Get();
+        if (!table) return;
+        if (bonus)
+            table->MiniGame(chosen, choice);
+        else
+            table->ReciveSalary(chosen, choice);
+    });
+}
+
+void ManagerGame::ReciveSalary(std::int64_t chosenSalary, Handle<Node> choice) {
+    if (step != 2 || !choice || popupStep2 != choice) return;
+    SetBackButton(false);
+    BankMachine(MyUtil::ActionType::Deposit, TransactionType::ReceiveSalary, chosenSalary, choice);
+}
+
+void ManagerGame::MiniGame(std::int64_t chosenSalary, Handle<Node> choice) {
+    if (step != 2 || !choice || popupStep2 != choice) return;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    salary = chosenSalary;
+    Handle<Node> game = Advance(3, popups->TemplateMiniGame);
+    SetBackButton(false);
+    Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupConfirmBonus);
+    auto* question = popup ? popup->GetComponentInChildren<PopupConfirmBonus>() : nullptr;
+    if (!question) {
+        // Nobody to ask: the plain salary.
+        if (popup) popup->Destroy();
+        CloseBonusQuestion(game, false);
+        return;
+    }
+    pendingBonusPopup = popup;
+    pendingBonusGame = game;
+    Handle<ManagerGame> self(this);
+    question->ConfigurePopup(
+        chosenSalary,
+        [self, game] {
+            if (ManagerGame* table = self.Get()) table->CloseBonusQuestion(game, true);
+        },
+        [self, game] {
+            if (ManagerGame* table = self.Get()) table->CloseBonusQuestion(game, false);
+        });
+}
+
+void ManagerGame::CloseBonusQuestion(Handle<Node> miniGame, bool play) {
+    pendingBonusPopup.Reset();
+    pendingBonusGame.Reset();
+    if (step != 3 || !miniGame || popupStep3 != miniGame) return;
+    if (!play) {
+        OnMiniGame(true);
+        OpenMachine(salary, miniGame);
+        return;
+    }
+    auto* game = miniGame->GetComponentInChildren<ManagerMiniGame>();
+    if (!game) {
+        OnMiniGame(true);
+        OpenMachine(salary, miniGame);
+        return;
+    }
+    Handle<ManagerGame> self(this);
+    game->InitGame(
+        [self, miniGame](std::int64_t amount) {
+            if (ManagerGame* table = self.Get()) table->OpenMachine(amount, miniGame);
+        },
+        salary);
+}
+
+void ManagerGame::OpenMachine(std::int64_t amount, Handle<Node> miniGame) {
+    // Only for the game on show, and once: a late result of a game that was left changes nothing.
+    if (step != 3 || !miniGame || popupStep3 != miniGame || bonusMachineGame == miniGame) return;
+    bonusMachineGame = miniGame;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    salary = amount;
+    ClearStep(4);
+    Node* screen = CreateStepScreen(popups->TemplateScreenMachine, Holder::Strip, POS_POPUP_STEP_4);
+    popupStep4 = screen;
+    Slide(POS_MAIN_3, POS_MAIN_4, nullptr);
+    step = 3;  // the strip shows the step-4 position; back returns to the salary choice
+    SetBackButton(true);
+    auto* machine = screen ? screen->GetComponentInChildren<ScreenMachine>() : nullptr;
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> shown = popupStep4;
+    machine->Configure(
+        MyUtil::ActionType::Deposit, nullptr, amount,
+        [self, shown, amount](PlayerRef player) {
+            ManagerGame* table = self.Get();
+            if (!table || !player || table->step != 3 || table->popupStep4 != shown) return;
+            table->Slide(POS_MAIN_4, POS_MAIN_1, [self] {
+                if (ManagerGame* t = self.Get()) t->ClearPopups();
+            });
+            table->step = 1;
+            table->SetBackButton(false);
+            Ledger::Append(player, TransactionType::ReceiveSalary, amount);
+            SaveMatch();
+        },
+        [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, nullptr, true);
+}
+
+// ---- Gifts ----
+
+void ManagerGame::OnClickGift() {
+    if (ManagerPopup* popups = ManagerPopup::Instance) OpenOperation(popups->TemplateReceiveGifts, Holder::Strip);
+}
+
+void ManagerGame::CreateMachineForGifts(std::int64_t giftPrice) {
+    if (popupStep3) return;
+    // Only the gift choice on show opens the machine (not one that is sliding back to the menu).
+    Node* choice = popupStep2.Get();
+    if (step != 2 || !choice || !choice->GetComponentInChildren<ScreenReceiveGifts>()) return;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    const auto givers = static_cast<std::int64_t>(MyUtil::players.size()) - 1;
+    originalPrice = giftPrice;
+    price = giftPrice * givers;
+    Node* screen = CreateStepScreen(popups->TemplateScreenMachineGift, Holder::Strip, POS_POPUP_STEP_3);
+    popupStep3 = screen;
+    Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_2, POS_MAIN_3, nullptr);
+    step = 3;
+    SetBackButton(true);
+    auto* machine = screen ? screen->GetComponentInChildren<ScreenMachineGift>() : nullptr;
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> shown = popupStep3;
+    machine->Configure(
+        MyUtil::ActionType::Deposit, nullptr, price,
+        [self, shown](PlayerRef receiver) {
+            if (ManagerGame* table = self.Get()) table->GiftsDone(receiver, shown);
+        },
+        [self, shown] {
+            ManagerGame* table = self.Get();
+            if (!table || table->step != 3 || table->popupStep3 != shown || table->giftsDoneMachine == shown) return;
+            table->ReturnToMenu(3);
+        });
+}
+
+void ManagerGame::GiftsDone(PlayerRef receiver, Handle<Node> machine) {
+    if (!receiver || !machine || step != 3 || popupStep3 != machine || giftsDoneMachine == machine) return;
+    giftsDoneMachine = machine;
+    Handle<ManagerGame> self(this);
+    if (Node* paper = machine->Find("CardMachine/CardMachineTop/Paper")) {
+        const float m = ManagerScene::Instance ? ManagerScene::Instance->machineScale : 1.0f;
+        engine::anim::TweenService::Main().MoveY(
+            *this, *paper, paper->position.y + GIFT_PAPER_RISE / m, GIFT_PAPER_SECONDS,
+            {.onComplete = [self, machine] {
+                ManagerGame* table = self.Get();
+                if (table && table->step == 3 && table->popupStep3 == machine) table->ReturnToMenu(3);
+            }});
+        if (Node* buttons = paper->Find("Buttons"))
+            if (auto* shrink = buttons->GetComponent<TweenScale>()) {
+                shrink->Configure(TweenStatic::TweenType::BackOut, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, false,
+                                  nullptr);
+                shrink->Play(0.0f);
+            }
+    } else {
+        ReturnToMenu(3);
+    }
+    SetBackButton(false);
+    for (const auto& player : MyUtil::players) {
+        if (!player) continue;
+        if (player->id == receiver->id)
+            player->money += price;
+        else
+            player->money -= originalPrice;
+    }
+    Ledger::RecordGifts(receiver, originalPrice);
+    SaveMatch();
+}
+
+// ---- Reset of life ----
+
+void ManagerGame::OnClickResetLife() {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    Handle<Node> screen = OpenOperation(popups->TemplateResetLifeMachine, Holder::MainMachine);
+    auto* machine = screen ? screen->GetComponentInChildren<ScreenResetLifeMachine>() : nullptr;
+    if (!machine) return;
+    Handle<ManagerGame> self(this);
+    machine->Configure(TITLE_RESET_LIFE, [self, screen](PlayerRef player) {
+        if (ManagerGame* table = self.Get()) table->ResetLifePlayer(player, screen);
+    });
+}
+
+void ManagerGame::ResetLifePlayer(PlayerRef player, Handle<Node> machine) {
+    if (!player || step != 2 || !machine || popupStep2 != machine) return;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    Node* screen = Advance(3, popups->TemplateResetLife);
+    SetBackButton(true);
+    auto* question = screen ? screen->GetComponentInChildren<ScreenResetLife>() : nullptr;
+    if (!question) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> shown(screen);
+    question->Configure(player, [self, shown] {
+        ManagerGame* table = self.Get();
+        if (!table || table->step != 3 || table->popupStep3 != shown) return;
+        table->ReturnToMenu(3);
+    });
 }
 
 }  // namespace game

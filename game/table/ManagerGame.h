@@ -54,6 +54,10 @@ public:
     static inline const char* const TEXT_RECEIVER_CARD =
         "Agora encoste na máquina o cartão do jogador que irá receber $ ";
     static inline const char* const TEXT_RECEIVER_COLOR = "Agora escolha a cor do jogador que irá receber $ ";
+    static inline const char* const TITLE_RESET_LIFE = "VOLTAR PARA O INÍCIO";
+    // How far (layout units, at machine scale 1) the gift receipt rises when it is confirmed.
+    static constexpr float GIFT_PAPER_RISE = 960.0f;
+    static constexpr float GIFT_PAPER_SECONDS = 1.5f;
     static inline const char* const ERROR_DEPOSIT_CANCEL =
         "!!! ERRO !!! ManagerGame - Não era pra cair aqui! O jogador recebe dinheiro mas está sem saldo?";
 
@@ -76,6 +80,11 @@ public:
     Handle<Node> popupStep4;
     // Transfer mode of the payment machine: on exactly while a payment between players is in progress.
     bool isPayingPlayer = false;
+    // The gift flow: the gift each giver pays, and what the receiver gets (originalPrice × (N − 1)).
+    std::int64_t originalPrice = 0;
+    std::int64_t price = 0;
+    // The bonus flow: the salary in play (the game's result once it has ended).
+    std::int64_t salary = 0;
 
     static void Describe(engine::scene::ComponentType<ManagerGame>& type);
 
@@ -104,6 +113,9 @@ public:
 
     // The balance machine identified a player: his statement at step 3.
     void CreateBalancePopup(PlayerRef player);
+    // The gift choice found every player able to pay `price`: the gift machine at step 3. Ignored while a
+    // step-3 screen exists (a second tap) or the gift choice is not the screen on show.
+    void CreateMachineForGifts(std::int64_t price);
     // True only on the menu with no ranking open: an event card may be dealt.
     bool CanUnexpected() const;
     // Shows (true) or hides (false) the parts of the table listed in desativeOnMiniGame.
@@ -153,9 +165,28 @@ private:
     void PayPlayerPayer(std::int64_t amount, PlayerRef payer);
     void PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver);
 
+    // Salary: the choice, then the machine (ReciveSalary) or the bonus game first (MiniGame).
+    void ReciveSalary(std::int64_t chosenSalary, Handle<Node> choice);
+    void MiniGame(std::int64_t chosenSalary, Handle<Node> choice);
+    // The bonus game (or its refusal) delivered the amount: the machine at the step-4 position, step 3.
+    void OpenMachine(std::int64_t amount, Handle<Node> miniGame);
+    void CloseBonusQuestion(Handle<Node> miniGame, bool play);
+    // Gifts: the receiver confirmed on the gift machine.
+    void GiftsDone(PlayerRef receiver, Handle<Node> machine);
+    // Reset of life: the machine identified the player; the question at step 3.
+    void ResetLifePlayer(PlayerRef player, Handle<Node> machine);
+
     // A help popup of a transfer that must arm its machine once it is gone.
     Handle<Node> pendingHelpPopup;
     std::function<void()> pendingHelpArm;
+    // The bonus question on show and the mini-game it belongs to: gone without an answer (the back
+    // key), the flow goes back to the salary choice.
+    Handle<Node> pendingBonusPopup;
+    Handle<Node> pendingBonusGame;
+    // The mini-game whose result has opened the salary machine.
+    Handle<Node> bonusMachineGame;
+    // The gift machine whose Done has been taken (its receipt is rising).
+    Handle<Node> giftsDoneMachine;
 };
 
 }  // namespace game

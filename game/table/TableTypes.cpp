@@ -2,12 +2,16 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "game/table/ManagerGame.h"
+#include "game/table/ScreenReceiveGifts.h"
+#include "game/table/ScreenReceiveSalary.h"
 
 namespace game {
 
 void RegisterTableTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
     if (!registry.Find("ManagerGame")) registry.Register<ManagerGame>("ManagerGame");
+    if (!registry.Find("ScreenReceiveSalary")) registry.Register<ScreenReceiveSalary>("ScreenReceiveSalary");
+    if (!registry.Find("ScreenReceiveGifts")) registry.Register<ScreenReceiveGifts>("ScreenReceiveGifts");
 }
 
 }  // namespace game
