@@ -1,7 +1,8 @@
 // A long random play on the real game table: a seeded monkey taps the buttons a player can see, types
-// amounts on the keypad, presses the back key and lays cards (good, of nobody, garbage) on the glass,
-// in both identification modes, with six players and with two. Every time the saved match changes on
-// disk it is read back and checked against the match in memory and the bank's rules.
+// amounts on the keypad, presses the back key, lays cards (good, of nobody, garbage) on the glass and
+// catches the coin game's items, in both identification modes, with six players and with two, with the
+// bonus game on and off. Every time the saved match changes on disk it is read back and checked against
+// the match in memory and the bank's rules.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -25,6 +27,7 @@
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/minigame/ItemMiniGame.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/storage/SaveDataModel.h"
 #include "tests/game/monkey/PlayRig.h"
@@ -60,7 +63,9 @@ std::int64_t LedgerSum(const std::vector<game::TransactionModel>& list) {
 // Empty when the saved match keeps the rules: one list per player id (list 0 empty), each record in its
 // player's list, every balance equal to the signed sum of its records (the opening record included),
 // and every payment to a player matched by that player's deposit of the same amount from the payer.
-std::string CheckRules(const game::SaveDataModel& model) {
+// A reset of life replaces a player's list, so payments to or from the players in `resetIds` may have
+// lost their other half.
+std::string CheckRules(const game::SaveDataModel& model, const std::set<std::int32_t>& resetIds = {}) {
     std::ostringstream out;
     if (model.transactions.size() != model.players.size() + 1)
         out << "ledger has " << model.transactions.size() << " lists for " << model.players.size() << " players; ";
@@ -89,6 +94,7 @@ std::string CheckRules(const game::SaveDataModel& model) {
                 out << player.name << " has a transfer naming nobody; ";
                 continue;
             }
+            if (resetIds.count(player.id) || resetIds.count(record.playerDestiny->id)) continue;
             if (type == TType::PayPlayer) {
                 paid += record.valuePrice;
                 ++transfers[{player.id, record.playerDestiny->id, record.valuePrice}];
@@ -154,6 +160,8 @@ TEST(MonkeyRulesTest, CheckRulesFindsMoneyOutOfBalance) {
     oneSided.transactions[1].pop_back();
     oneSided.players[0].money = 1000;
     EXPECT_NE(CheckRules(oneSided).find("paid 0 to players but received 100"), std::string::npos);
+    // Ana's life reset: her half of the payment is gone with her old list.
+    EXPECT_EQ(CheckRules(oneSided, {1}), "");
 }
 
 // ---- The monkey ----
@@ -198,9 +206,10 @@ public:
     std::string Summary() const {
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches; recorded:";
-        static const char* const NAMES[] = {"initial", "payBank", "receiveBank", "payPlayer", "receivePlayer"};
+        static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
+                                            "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
-            out << " " << (type >= 0 && type < 5 ? NAMES[type] : "other") << "=" << count;
+            out << " " << (type >= 0 && type < 8 ? NAMES[type] : "other") << "=" << count;
         return out.str();
     }
 
@@ -244,7 +253,7 @@ private:
         const ManagerGame* table = ManagerGame::Instance;
         if (table && table->step == 1 && !table->isPayingPlayer) {
             game::SaveDataModel memory = MemorySnapshot();
-            if (std::string broken = CheckRules(memory); !broken.empty()) {
+            if (std::string broken = CheckRules(memory, resetIds); !broken.empty()) {
                 fault = "in memory on the menu: " + broken;
                 return;
             }
@@ -271,20 +280,43 @@ private:
             return;
         }
         const game::SaveDataModel& model = saved.Value();
-        std::string broken = CompareWithMemory(model) + CheckRules(model);
+        NoteResets(model);
+        std::string broken = CompareWithMemory(model) + CheckRules(model, resetIds);
         if (!broken.empty()) {
             fault = "at a save: " + broken;
             return;
         }
         lastSaved = model;
-        // What the save added, for the run's summary.
+        // What the save added, for the run's summary; a gift among what it added moves money between the
+        // players only (what the receiver got, the givers paid).
         if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
+        std::int64_t giftsReceived = 0, giftsPaid = 0;
         for (std::size_t id = 0; id < model.transactions.size(); ++id) {
             const auto& list = model.transactions[id];
             if (list.size() < seenRecords[id]) seenRecords[id] = 0;
-            for (std::size_t k = seenRecords[id]; k < list.size(); ++k) ++recorded[list[k].transactionType];
+            for (std::size_t k = seenRecords[id]; k < list.size(); ++k) {
+                ++recorded[list[k].transactionType];
+                if (list[k].transactionType == static_cast<std::int32_t>(TType::ReceiveGift)) giftsReceived += list[k].valuePrice;
+                if (list[k].transactionType == static_cast<std::int32_t>(TType::PayGift)) giftsPaid += list[k].valuePrice;
+            }
             seenRecords[id] = list.size();
         }
+        if (giftsReceived != giftsPaid)
+            fault = "a gift did not conserve the players' money: received " + std::to_string(giftsReceived) +
+                    ", paid " + std::to_string(giftsPaid);
+    }
+
+    // A list shorter than at the last save was replaced by a reset of life; a ledger of opening records
+    // only is a new match, in which nobody has been reset yet.
+    void NoteResets(const game::SaveDataModel& model) {
+        bool fresh = true;
+        for (std::size_t id = 1; id < model.transactions.size(); ++id) fresh = fresh && model.transactions[id].size() == 1;
+        if (fresh) {
+            resetIds.clear();
+            return;
+        }
+        for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
+            if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
     }
 
     // What identifies one write of the file: the atomic write puts a new file in place each time.
@@ -349,6 +381,10 @@ private:
                         Tap(*point, LabelOf(*button));
                         return;
                     }
+        }
+        if (CatchItem(Chance(85))) {
+            Step(random.Below(6));
+            return;
         }
         if (cards && AnyReaderArmed() && Chance(70)) {
             LayCard(/*ownCard=*/true);
@@ -628,6 +664,24 @@ private:
         if (Chance(90)) press("OnClickOk");
     }
 
+    // ---- The coin game ----
+
+    // Taps one of the coin game's live items on screen (a coin, most times, when `preferCoins`).
+    bool CatchItem(bool preferCoins) {
+        std::vector<game::ItemMiniGame*> items;
+        rig.Tree().SceneRoot().GetComponentsInChildren(items);
+        std::vector<game::ItemMiniGame*> live;
+        for (auto* item : items)
+            if (item->IsLive() && item->GetNode().ActiveInHierarchy() && !item->GetNode().IsDestroying() &&
+                (!preferCoins || item->coins > 0))
+                live.push_back(item);
+        if (live.empty()) return false;
+        game::ItemMiniGame* item = live[static_cast<std::size_t>(random.Below(static_cast<int>(live.size())))];
+        const Vector2 centre = engine::scene::WorldTransform(item->GetNode()).Apply({0.0f, 0.0f});
+        Tap(engine::input::Input::Main().LayoutToPixels(centre), item->coins > 0 ? "a coin" : "a bad item");
+        return true;
+    }
+
     // ---- Cards ----
 
     bool AnyReaderArmed() {
@@ -740,6 +794,7 @@ private:
     std::int64_t nextFinger = 1;
     std::optional<game::SaveDataModel> lastSaved;
     std::vector<std::size_t> seenRecords;
+    std::set<std::int32_t> resetIds;
     std::map<std::int32_t, int> recorded;
     FileStamp fileStamp;
 };
@@ -785,7 +840,9 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) {
         std::string fault, report, summary;
         int saves = 0;
         try {
-            PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed);
+            // The bonus game on for every seed but 1.
+            PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed,
+                        seed != 1);
             Monkey monkey(rig, seed, table.seats);
             fault = monkey.Play(Frames());
             report = monkey.Report();

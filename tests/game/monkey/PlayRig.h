@@ -20,6 +20,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ScreenMetrics.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "game/GameTypes.h"
@@ -42,15 +43,15 @@ struct Seat {
 };
 
 // The real Game scene on a live tree driven by the app's frame loop (no renderer): the managers of the
-// app, a silent sound device, a fresh data folder, and a registered roster whose ledger was opened with
-// `initialMoney` each and saved, as the registration leaves a match.
+// app, a silent sound device, a fresh data folder, the bonus game on or off, and a registered roster whose
+// ledger was opened with `initialMoney` each and saved, as the registration leaves a match.
 class PlayRig {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     PlayRig(bool withCards, const std::vector<Seat>& seats, std::int64_t initialMoney, int pixelWidth,
-            int pixelHeight, std::uint64_t seed) {
+            int pixelHeight, std::uint64_t seed, bool bonusGame = false) {
         game::RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-monkey-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -90,6 +91,7 @@ public:
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         if (!game::ManagerStorage::Instance) throw std::runtime_error("no storage manager");
         game::ManagerStorage::Instance->SetInitialMoney(initialMoney);
+        engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_BONUS_GAME, bonusGame ? 1 : 0);
         this->initialMoney = initialMoney;
         NewMatch();
     }
@@ -112,6 +114,7 @@ public:
         engine::audio::AudioDevice::SetMain(nullptr);
         engine::input::Input::Main().Reset();
         engine::input::PointerDispatch::Main().Reset();
+        engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_BONUS_GAME, 0);
         game::MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
