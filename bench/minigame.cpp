@@ -1,6 +1,6 @@
 // The coin game. MiniGameFrame: one frame (update and render) of the game at 1080x2340 on the headless
-// software renderer while its clock and time bar run, with 15 live items: one spawns every 0.15 s and each
-// lives 2.25 s, so as many rise into view and fade away as there are standing. Frames are measured from
+// software renderer while its clock and time bar run, with 15 live items: one spawns every 9 frames (0.15 s)
+// and each lives 2.25 s, so items keep rising into view and fading away around the ones standing. Frames are measured from
 // 2.25 s of play to the end of the 15 s; a new game is started, untimed, when one ends.
 // Target: median at most 4 ms. Reports the live items per frame and the machine's one-minute load
 // average: other builds may share the machine.
@@ -36,7 +36,7 @@ namespace {
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 2340;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr float SPAWN_SECONDS = 0.15f;
+constexpr float SPAWN_SECONDS = 0.145f;  // due on the 9th frame at 60 a second
 constexpr float LIFE_SECONDS = 2.25f;  // 15 spawns
 
 void SetLoadAverage(benchmark::State& state) {
@@ -93,7 +93,7 @@ struct MiniGame {
         return *game;
     }
 
-    // Play with a spawn every SPAWN_SECONDS, until LIFE_SECONDS of it have filled the screen.
+    // Play with a spawn every 9 frames, until LIFE_SECONDS of it have filled the screen.
     void Play() {
         game::ManagerMiniGame& game = Game();
         game.minTimeSpawn = SPAWN_SECONDS;
