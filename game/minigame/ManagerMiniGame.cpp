@@ -36,8 +36,10 @@ void PlayClick() {
     if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
 }
 
+// The table's parts hidden during play; nothing while the table itself is being removed.
 void ShowTable(bool visible) {
-    if (ManagerGame::Instance) ManagerGame::Instance->OnMiniGame(visible);
+    ManagerGame* table = ManagerGame::Instance;
+    if (table && !table->GetNode().IsDestroying()) table->OnMiniGame(visible);
 }
 
 // Truncates towards zero into 32 bits, saturating at both ends (NaN gives 0).
@@ -125,6 +127,8 @@ void ManagerMiniGame::Start() {
 
 void ManagerMiniGame::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Removed in the middle of a game: the table does not stay without its hidden parts.
+    if (playing && !confirmed) ShowTable(true);
 }
 
 void ManagerMiniGame::InitGame(std::function<void(std::int64_t)> finishCallback, std::int64_t salaryInPlay) {

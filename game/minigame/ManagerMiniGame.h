@@ -89,6 +89,7 @@ public:
     // The first frame: clock and count texts, panels hidden (the start panel stays if InitGame came
     // first), the bar's full width (logged), the items' parent and the colour thresholds.
     void Start() override;
+    // Gives up `instance`; a game removed before its Confirm shows the table's parts again.
     void OnDestroy() override;
 
     // Shows the start panel and keeps the callback and the salary in play.

@@ -72,3 +72,47 @@ TEST(MiniGameOnTableTest, PlayHidesTheTablePartsAndConfirmShowsThemAgain) {
     EXPECT_TRUE(logo->ActiveSelf());
     EXPECT_EQ(delivered, std::vector<std::int64_t>{0});
 }
+
+TEST(MiniGameOnTableTest, AGameRemovedBeforeItsConfirmGivesTheTableItsPartsBack) {
+    table_test::TableRig rig(false);
+    rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+    rig.Settle();
+    Node* strip = rig.Find("Table/Strip");
+    ASSERT_NE(strip, nullptr);
+    Node& screen = strip->AddChild(game::ManagerPopup::Instance->TemplateMiniGame.prototype->Clone());
+    screen.position = game::ManagerGame::POS_POPUP_STEP_3;
+    strip->position = game::ManagerGame::POS_MAIN_3;
+    rig.Frame();
+    bool delivered = false;
+    screen.GetComponent<ManagerMiniGame>()->InitGame([&delivered](std::int64_t) { delivered = true; }, 1000);
+    Tap(rig, *screen.Find("PopupMiniGame/ButtonPlay"));
+    Node* settings = rig.Find("CanvasPopup/Hud/ButtonSettings");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->ActiveSelf());
+    rig.Frames(60);
+    screen.Destroy();
+    rig.Frames(2);
+    EXPECT_TRUE(settings->ActiveSelf());
+    EXPECT_TRUE(rig.Find("CanvasPopup/Hud/Logo")->ActiveSelf());
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(ManagerMiniGame::instance, nullptr);
+}
+
+TEST(MiniGameOnTableTest, LeavingTheSceneInTheMiddleOfAGameIsSafe) {
+    table_test::TableRig rig(false);
+    rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+    rig.Settle();
+    Node* strip = rig.Find("Table/Strip");
+    ASSERT_NE(strip, nullptr);
+    Node& screen = strip->AddChild(game::ManagerPopup::Instance->TemplateMiniGame.prototype->Clone());
+    rig.Frame();
+    bool delivered = false;
+    screen.GetComponent<ManagerMiniGame>()->InitGame([&delivered](std::int64_t) { delivered = true; }, 1000);
+    screen.GetComponent<ManagerMiniGame>()->OnClickPlay();
+    rig.Frames(90);
+    rig.tree.LoadSceneNow(table_test::TableRig::EMPTY_SCENE);
+    rig.Frames(2);
+    EXPECT_EQ(ManagerMiniGame::instance, nullptr);
+    EXPECT_EQ(game::ManagerGame::Instance, nullptr);
+    EXPECT_FALSE(delivered);
+}
