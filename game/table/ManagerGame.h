@@ -16,6 +16,7 @@
 
 namespace game {
 
+class ScreenGameOver;
 class ScreenMachine;
 
 // The controller of the Game scene, the table on which a match is played. Its first view is the
@@ -104,6 +105,9 @@ public:
 
     // The balance machine identified a player: his statement at step 3.
     void CreateBalancePopup(PlayerRef player);
+    // A plus (isPlus) or minus of the final-balance row `indice`: the keypad at step 3, whose amount is
+    // added to or taken from that row's balance on the way back to step 2.
+    void CreateFinalBalanceInput(bool isPlus, std::int32_t indice);
     // True only on the menu with no ranking open: an event card may be dealt.
     bool CanUnexpected() const;
     // Shows (true) or hides (false) the parts of the table listed in desativeOnMiniGame.
@@ -152,6 +156,10 @@ private:
     void PayPlayerAmount(std::int64_t amount, Handle<Node> keypad);
     void PayPlayerPayer(std::int64_t amount, PlayerRef payer);
     void PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver);
+
+    // The final-balance screen kept at step 2, while it is live.
+    ScreenGameOver* FinalBalanceScreen() const;
+    void FinalBalanceAmount(bool isPlus, std::int32_t indice, std::int64_t amount, Handle<Node> keypad);
 
     // A help popup of a transfer that must arm its machine once it is gone.
     Handle<Node> pendingHelpPopup;
