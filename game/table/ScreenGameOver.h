@@ -24,8 +24,7 @@ public:
 
     static inline const std::string TEXT_ERASE_FAILED_TITLE = "NÃO FOI POSSÍVEL APAGAR";
     static inline const std::string TEXT_ERASE_FAILED_NEXT =
-        " O resultado final vale normalmente, mas a partida ainda será oferecida para continuar ao tocar em "
-        "JOGAR: toque em NOVA PARTIDA para descartá-la.";
+        " O resultado vale; ao tocar em JOGAR, escolha NOVA PARTIDA para descartá-la.";
 
     // The rows in screen order; a full roster needs six.
     std::vector<Handle<PlayerFinalBalance>> playerFinalBalance;
