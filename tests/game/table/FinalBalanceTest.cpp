@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,7 +188,7 @@ TEST(FinalBalanceTest, CorrectionsChangeTheirRowOnly) {
     }
 }
 
-TEST(FinalBalanceTest, NegativeBalancesReadAsMoneyText) {
+TEST(FinalBalanceTest, BalancesGoNegativeAndHoldAtTheEndsOfTheRange) {
     TableRig rig(false);
     rig.caio->money = 3000;
     FinalBalance screen(rig);
@@ -198,6 +199,16 @@ TEST(FinalBalanceTest, NegativeBalancesReadAsMoneyText) {
     screen.Correct(2, true, "1000");
     screen.Correct(2, true, "1000");
     EXPECT_EQ(screen.Balance(2), "$ 0");
+
+    // A sum past the 64-bit range stays at its end instead of wrapping to the other sign.
+    game::PlayerFinalBalance* row = screen.Screen()->Row(0);
+    rig.ana->money = std::numeric_limits<std::int64_t>::max() - 5;
+    row->UpdateBalance(99999999);
+    EXPECT_EQ(rig.ana->money, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(screen.Balance(0), "$ 9.223.372.036.854.775.807");
+    rig.ana->money = std::numeric_limits<std::int64_t>::min() + 5;
+    row->UpdateBalance(-99999999);
+    EXPECT_EQ(rig.ana->money, std::numeric_limits<std::int64_t>::min());
 }
 
 // Back from the keypad changes nothing; back from the rows returns to the menu keeping the corrections
