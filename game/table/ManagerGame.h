@@ -159,6 +159,7 @@ private:
 
     // The final-balance screen kept at step 2, while it is live.
     ScreenGameOver* FinalBalanceScreen() const;
+    // The keypad's amount for row `indice`: added (isPlus) or taken, then back to the rows.
     void FinalBalanceAmount(bool isPlus, std::int32_t indice, std::int64_t amount, Handle<Node> keypad);
 
     // A help popup of a transfer that must arm its machine once it is gone.
