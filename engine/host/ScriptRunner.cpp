@@ -1,8 +1,10 @@
 #include "engine/host/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "engine/host/FrameLoop.h"
 #include "engine/input/HitTest.h"
@@ -167,8 +169,10 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
         return nullptr;
     }
     auto& tree = loop.Tree();
-    std::vector<Node*> candidates;  // in draw order
+    std::vector<Node*> candidates;
+    std::unordered_map<const Node*, std::size_t> drawIndex;
     VisitDrawOrder(tree, [&](Node& node) {
+        drawIndex.emplace(&node, drawIndex.size());
         for (auto& component : node.Components()) {
             if (node.IsDestroying()) continue;  // hidden ones count, to say so
             if (auto* button = dynamic_cast<ui::Button*>(component.get())) {
@@ -184,7 +188,9 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
                     if (auto* field = info->FindField(member)) {
                         auto nodes = field->TargetNodes(*component);
                         if (index >= 0) {
-                            if (index < static_cast<int>(nodes.size()) && nodes[index]) candidates.push_back(nodes[index]);
+                            // Counted one by one: every element of a list field, in every component.
+                            for (Node* n : nodes)
+                                if (n) candidates.push_back(n);
                         } else if (!nodes.empty() && nodes[0]) {
                             candidates.push_back(nodes[0]);
                         }
@@ -197,6 +203,43 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
         error = "nothing is bound to " + target;
         return nullptr;
     }
+    auto coveredError = [&](Node* covered, Node* coveredBy) {
+        error = covered->Path() + " is covered by " +
+                (coveredBy ? coveredBy->Path() : std::string("nothing that takes the touch"));
+    };
+    auto takesTheTouch = [&](Node* node, Node*& hit) {
+        Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
+        hit = input::HitTest::Pick(tree, centre);
+        return hit && IsDescendantOf(hit, node);
+    };
+    if (index >= 0) {
+        // The i-th of the visible ones in draw order (rows repeating their buttons say which row).
+        auto order = [&](const Node* n) {
+            auto it = drawIndex.find(n);
+            return it == drawIndex.end() ? drawIndex.size() : it->second;
+        };
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](const Node* a, const Node* b) { return order(a) < order(b); });
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        std::vector<Node*> visible;
+        for (Node* node : candidates)
+            if (IsVisible(*node, tree)) visible.push_back(node);
+        if (static_cast<std::size_t>(index) >= visible.size()) {
+            const std::string bound = type + "." + member;
+            if (visible.empty())
+                error = "nothing visible is bound to " + bound;
+            else if (visible.size() == 1)
+                error = "only 1 visible node is bound to " + bound;
+            else
+                error = "only " + std::to_string(visible.size()) + " visible nodes are bound to " + bound;
+            return nullptr;
+        }
+        Node* node = visible[static_cast<std::size_t>(index)];
+        Node* hit = nullptr;
+        if (takesTheTouch(node, hit)) return node;
+        coveredError(node, hit);
+        return nullptr;
+    }
     Node* covered = nullptr;
     Node* coveredBy = nullptr;
     Node* chosen = nullptr;
@@ -204,9 +247,8 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
     for (Node* node : candidates) {
         if (!IsVisible(*node, tree)) continue;
         anyVisible = true;
-        Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
-        Node* hit = input::HitTest::Pick(tree, centre);
-        if (hit && (IsDescendantOf(hit, node))) {
+        Node* hit = nullptr;
+        if (takesTheTouch(node, hit)) {
             chosen = node;  // later candidates are drawn above earlier ones
         } else {
             covered = node;
@@ -217,7 +259,7 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
     if (!anyVisible) {
         error = "nothing visible is bound to " + target;
     } else {
-        error = covered->Path() + " is covered by " + (coveredBy ? coveredBy->Path() : std::string("nothing that takes the touch"));
+        coveredError(covered, coveredBy);
     }
     return nullptr;
 }

@@ -28,6 +28,8 @@
 #include "game/table/ScreenReceiveGifts.h"
 #include "game/table/ScreenReceiveSalary.h"
 #include "game/tween/TweenScale.h"
+#include "game/table/PlayerFinalBalance.h"
+#include "game/table/ScreenGameOver.h"
 
 namespace game {
 
@@ -325,8 +327,6 @@ void ManagerGame::OnMiniGame(bool miniGame) {
         if (Node* n = part.Get()) n->SetActive(miniGame);
 }
 
-// The final-balance flow is not part of this table yet: its button is shown and changes nothing.
-void ManagerGame::OnClickFinalBalance() {}
 
 // ---- Saving ----
 
@@ -717,6 +717,48 @@ void ManagerGame::ResetLifePlayer(PlayerRef player, Handle<Node> machine) {
         if (!table || table->step != 3 || table->popupStep3 != shown) return;
         table->ReturnToMenu(3);
     });
+}
+
+// ---- Final balance ----
+
+void ManagerGame::OnClickFinalBalance() {
+    if (ManagerPopup* popups = ManagerPopup::Instance) OpenOperation(popups->TemplateScreenGameOver, Holder::Strip);
+}
+
+void ManagerGame::CreateFinalBalanceInput(bool isPlus, std::int32_t indice) {
+    // Only from the rows on show: a second plus while the keypad slides in opens no other keypad.
+    if (step != 2 || !FinalBalanceScreen()) return;
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    Node* screen = Advance(3, popups->TemplateInput);
+    SetBackButton(true);
+    auto* input = screen ? screen->GetComponentInChildren<ScreenInputValue>() : nullptr;
+    if (!input) return;
+    Handle<ManagerGame> self(this);
+    Handle<Node> keypad = screen;
+    input->Configure([self, keypad, isPlus, indice](std::int64_t amount) {
+        if (ManagerGame* table = self.Get()) table->FinalBalanceAmount(isPlus, indice, amount, keypad);
+    });
+}
+
+ScreenGameOver* ManagerGame::FinalBalanceScreen() const {
+    Node* screen = popupStep2.Get();
+    if (!screen || screen->IsDestroying()) return nullptr;
+    return screen->GetComponentInChildren<ScreenGameOver>();
+}
+
+void ManagerGame::FinalBalanceAmount(bool isPlus, std::int32_t indice, std::int64_t amount, Handle<Node> keypad) {
+    // Only the keypad on show corrects a balance, once: a second OK, or one after back, changes nothing.
+    if (step != 3 || !keypad || popupStep3 != keypad) return;
+    ScreenGameOver* rows = FinalBalanceScreen();
+    if (!rows) return;
+    if (PlayerFinalBalance* row = rows->Row(indice)) row->UpdateBalance(isPlus ? amount : -amount);
+    Handle<ManagerGame> self(this);
+    Slide(POS_MAIN_3, POS_MAIN_2, [self, keypad] {
+        DestroyNode(keypad);
+        if (ManagerGame* table = self.Get(); table && table->popupStep3 == keypad) table->popupStep3.Reset();
+    });
+    step = 2;
 }
 
 }  // namespace game

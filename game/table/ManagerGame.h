@@ -16,6 +16,7 @@
 
 namespace game {
 
+class ScreenGameOver;
 class ScreenMachine;
 
 // The controller of the Game scene, the table on which a match is played. Its first view is the
@@ -116,6 +117,9 @@ public:
     // The gift choice found every player able to pay `price`: the gift machine at step 3. Ignored while a
     // step-3 screen exists (a second tap) or the gift choice is not the screen on show.
     void CreateMachineForGifts(std::int64_t price);
+    // A plus (isPlus) or minus of the final-balance row `indice`: the keypad at step 3, whose amount is
+    // added to or taken from that row's balance on the way back to step 2.
+    void CreateFinalBalanceInput(bool isPlus, std::int32_t indice);
     // True only on the menu with no ranking open: an event card may be dealt.
     bool CanUnexpected() const;
     // Shows (true) or hides (false) the parts of the table listed in desativeOnMiniGame.
@@ -175,6 +179,10 @@ private:
     void GiftsDone(PlayerRef receiver, Handle<Node> machine);
     // Reset of life: the machine identified the player; the question at step 3.
     void ResetLifePlayer(PlayerRef player, Handle<Node> machine);
+    // The final-balance screen kept at step 2, while it is live.
+    ScreenGameOver* FinalBalanceScreen() const;
+    // The keypad's amount for row `indice`: added (isPlus) or taken, then back to the rows.
+    void FinalBalanceAmount(bool isPlus, std::int32_t indice, std::int64_t amount, Handle<Node> keypad);
 
     // A help popup of a transfer that must arm its machine once it is gone.
     Handle<Node> pendingHelpPopup;

@@ -4,6 +4,8 @@
 #include "game/table/ManagerGame.h"
 #include "game/table/ScreenReceiveGifts.h"
 #include "game/table/ScreenReceiveSalary.h"
+#include "game/table/PlayerFinalBalance.h"
+#include "game/table/ScreenGameOver.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterTableTypes() {
     if (!registry.Find("ManagerGame")) registry.Register<ManagerGame>("ManagerGame");
     if (!registry.Find("ScreenReceiveSalary")) registry.Register<ScreenReceiveSalary>("ScreenReceiveSalary");
     if (!registry.Find("ScreenReceiveGifts")) registry.Register<ScreenReceiveGifts>("ScreenReceiveGifts");
+    if (!registry.Find("PlayerFinalBalance")) registry.Register<PlayerFinalBalance>("PlayerFinalBalance");
+    if (!registry.Find("ScreenGameOver")) registry.Register<ScreenGameOver>("ScreenGameOver");
 }
 
 }  // namespace game

@@ -28,6 +28,7 @@ public:
     Handle<Node> label;
     std::vector<Handle<Node>> rows;
     Handle<Node> target;
+    std::vector<Handle<Node>> buttons;
     static inline int hits = 0;
     int maxTouches = 0;
     int framesWithTwoTouches = 0;
@@ -35,7 +36,10 @@ public:
     bool sawKeypad0Down = false;
 
     static void Describe(engine::scene::ComponentType<Probe>& type) {
-        type.Field("label", &Probe::label).Field("rows", &Probe::rows).Field("target", &Probe::target);
+        type.Field("label", &Probe::label)
+            .Field("rows", &Probe::rows)
+            .Field("target", &Probe::target)
+            .Field("buttons", &Probe::buttons);
         type.Handler("Hit", &Probe::Hit);
     }
     void Hit() { ++hits; }
@@ -48,12 +52,23 @@ public:
     }
 };
 
+// One of several rows that repeat the same button; a tap records the row's name.
+class RowProbe : public engine::scene::Component {
+    MAQ_COMPONENT(RowProbe)
+public:
+    static inline std::vector<std::string> pressed;
+    static void Describe(engine::scene::ComponentType<RowProbe>& type) { type.Handler("Hit", &RowProbe::Hit); }
+    void Hit() { pressed.push_back(GetNode().name); }
+};
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ui::RegisterUiTypes();
         auto& registry = engine::scene::TypeRegistry::Main();
         if (!registry.Find(std::string_view("Probe"))) registry.Register<Probe>("Probe");
+        if (!registry.Find(std::string_view("RowProbe"))) registry.Register<RowProbe>("RowProbe");
+        RowProbe::pressed.clear();
         engine::time::Clock::Main().Reset();
         Input::Main().Reset();
         Input::Main().SetScreenPixels(720, 1280);
@@ -96,6 +111,27 @@ protected:
     engine::scene::SceneTree tree;
     FrameLoop loop{tree};
     ScriptRunner runner{loop};
+    // Rows "A" to "D" down the lower half, each with a button bound to RowProbe.Hit (and listed in
+    // Probe.buttons); "D" is created first and then moved to be drawn last, "B" is hidden.
+    std::vector<Node*> MakeRows() {
+        std::vector<Node*> rows;
+        for (const char* name : {"D", "A", "B", "C"}) {
+            auto& row = tree.SceneRoot().CreateChild(name);
+            row.size = {600, 100};
+            row.AddComponent<RowProbe>();
+            row.AddComponent<engine::ui::Image>();
+            row.AddComponent<engine::ui::Button>().onClick.push_back({"RowProbe", "Hit"});
+            rows.push_back(&row);
+        }
+        const float y[] = {-500, -200, -300, -400};
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->position = {0, y[i], 0};
+        rows[0]->SetSiblingIndex(-1);
+        rows[2]->SetActive(false);
+        for (Node* row : rows) probe->buttons.push_back(Handle<Node>(row));
+        runner.RunFrames(1);
+        return rows;
+    }
+
     Node* button = nullptr;
     Probe* probe = nullptr;
     std::string error;
@@ -123,6 +159,36 @@ TEST_F(ScriptRunnerTest, PressRefusesHiddenAndCoveredButtons) {
     EXPECT_NE(error.find("is covered by"), std::string::npos) << error;
     EXPECT_NE(error.find("Cover"), std::string::npos) << error;
     EXPECT_EQ(Probe::hits, 0);
+}
+
+TEST_F(ScriptRunnerTest, PressWithAnIndexTakesTheIthVisibleOneInDrawOrder) {
+    std::vector<Node*> rows = MakeRows();
+    ASSERT_TRUE(Play("press RowProbe.Hit[1]\npress RowProbe.Hit[0]\npress RowProbe.Hit[2]")) << error;
+    EXPECT_EQ(RowProbe::pressed, (std::vector<std::string>{"C", "A", "D"}));
+
+    // A list field counts its elements the same way.
+    RowProbe::pressed.clear();
+    ASSERT_TRUE(Play("press Probe.buttons[2]\npress Probe.buttons[0]")) << error;
+    EXPECT_EQ(RowProbe::pressed, (std::vector<std::string>{"D", "A"}));
+
+    RowProbe::pressed.clear();
+    EXPECT_FALSE(Play("press RowProbe.Hit[0]\npress RowProbe.Hit[3]"));
+    EXPECT_EQ(error, "t.script:2: press RowProbe.Hit[3]: only 3 visible nodes are bound to RowProbe.Hit");
+    EXPECT_EQ(RowProbe::pressed, std::vector<std::string>{"A"});
+
+    // The chosen row under something else fails; the others are still taken.
+    auto& cover = tree.SceneRoot().CreateChild("Cover");
+    cover.size = {720, 80};
+    cover.position = {0, -400, 0};
+    cover.AddComponent<engine::ui::Image>();
+    RowProbe::pressed.clear();
+    EXPECT_FALSE(Play("press RowProbe.Hit[2]\npress RowProbe.Hit[1]"));
+    EXPECT_EQ(error, "t.script:2: press RowProbe.Hit[1]: " + rows[3]->Path() + " is covered by " + cover.Path());
+    EXPECT_EQ(RowProbe::pressed, std::vector<std::string>{"D"});
+
+    for (Node* row : rows) row->SetActive(false);
+    EXPECT_FALSE(Play("press RowProbe.Hit[0]"));
+    EXPECT_EQ(error, "t.script:1: press RowProbe.Hit[0]: nothing visible is bound to RowProbe.Hit");
 }
 
 TEST_F(ScriptRunnerTest, ExpectReadsTheLabelOfAField) {
@@ -190,6 +256,10 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
         {"jump", "unknown command \"jump\""},
         {"press Hit", "expected Component.Member, got \"Hit\""},
         {"press Nobody.Hit", "nothing is bound to Nobody.Hit"},
+        {"press Probe.Hit[1]", "only 1 visible node is bound to Probe.Hit"},
+        {"press Probe.Hit[x]", "expected Component.Member, got \"Probe.Hit[x]\""},
+        {"press Probe.Hit[-1]", "expected Component.Member, got \"Probe.Hit[-1]\""},
+        {"press Probe.Hit[0", "expected Component.Member, got \"Probe.Hit[0\""},
         {"touch 1;2", "not a point X,Y: 1;2"},
         {"touch 1,2 frames", "\"frames\" expects a count at the end"},
         {"key Space", "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)"},

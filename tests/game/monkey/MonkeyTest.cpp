@@ -30,6 +30,7 @@
 #include "game/minigame/ItemMiniGame.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/storage/SaveDataModel.h"
+#include "game/table/ScreenGameOver.h"
 #include "tests/game/monkey/PlayRig.h"
 
 namespace monkey_test {
@@ -205,7 +206,8 @@ public:
 
     std::string Summary() const {
         std::ostringstream out;
-        out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches; recorded:";
+        out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
+            << correctionsMade << " final-balance corrections; recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -216,6 +218,7 @@ public:
     int saves = 0;
     int restarts = 0;
     int newMatches = 0;
+    int correctionsMade = 0;
 
 private:
     // ---- Frames and the checks after each ----
@@ -223,11 +226,62 @@ private:
     void Step(int count = 1) {
         for (int i = 0; i < count && fault.empty(); ++i) {
             const ManagerGame* before = ManagerGame::Instance;
+            const bool correcting = FinalBalanceOpen();
+            const std::map<std::int32_t, std::int64_t> moneyBefore = Balances();
             rig.Frame();
             ++frame;
             if (ManagerGame::Instance != before && before) ++restarts;
+            // While the final balance is open, money moves only by its corrections.
+            if (correcting)
+                for (const auto& [id, money] : Balances())
+                    if (auto was = moneyBefore.find(id); was != moneyBefore.end() && money != was->second) {
+                        corrections[id] += money - was->second;
+                        ++correctionsMade;
+                    }
+            if (LedgerReopened()) corrections.clear();
             CheckAfterFrame();
         }
+    }
+
+    // ---- The final balance's corrections ----
+
+    static bool FinalBalanceOpen() {
+        const ManagerGame* table = ManagerGame::Instance;
+        Node* screen = table ? table->popupStep2.Get() : nullptr;
+        return screen && screen->GetComponentInChildren<game::ScreenGameOver>() != nullptr;
+    }
+    static std::map<std::int32_t, std::int64_t> Balances() {
+        std::map<std::int32_t, std::int64_t> money;
+        for (const auto& player : MyUtil::players)
+            if (player) money[player->id] = player->money;
+        return money;
+    }
+    // A match opened again (a restart): every list holds only its initial money, every balance equal to it.
+    static bool LedgerReopened() {
+        for (const auto& player : MyUtil::players) {
+            if (!player || player->id < 1 || static_cast<std::size_t>(player->id) >= MyUtil::transactions.size())
+                return false;
+            const auto& list = MyUtil::transactions[static_cast<std::size_t>(player->id)];
+            if (list.size() != 1 || list.front().transactionType != TType::InitialMoney ||
+                list.front().valuePrice != player->money)
+                return false;
+        }
+        return true;
+    }
+    // The match with its balances as the ledger knows them: the corrections are outside it by design,
+    // kept in memory and written only by a later operation's save.
+    // Records carry their players as they are, so their copies are put back as well.
+    game::SaveDataModel WithoutCorrections(game::SaveDataModel model) const {
+        auto undo = [this](game::PlayerModel& player) {
+            if (auto c = corrections.find(player.id); c != corrections.end()) player.money -= c->second;
+        };
+        for (auto& player : model.players) undo(player);
+        for (auto& list : model.transactions)
+            for (auto& record : list) {
+                if (record.player) undo(*record.player);
+                if (record.playerDestiny) undo(*record.playerDestiny);
+            }
+        return model;
     }
 
     void CheckAfterFrame() {
@@ -237,6 +291,7 @@ private:
             Log("the match ended; a new one starts");
             ++newMatches;
             rig.NewMatch();
+            corrections.clear();
         }
         if (const auto stamp = Stamp(); stamp != fileStamp) {
             fileStamp = stamp;
@@ -252,7 +307,7 @@ private:
         // nothing the saved match lacks (the roster's order aside: the ranking sorts it unsaved).
         const ManagerGame* table = ManagerGame::Instance;
         if (table && table->step == 1 && !table->isPayingPlayer) {
-            game::SaveDataModel memory = MemorySnapshot();
+            game::SaveDataModel memory = WithoutCorrections(MemorySnapshot());
             if (std::string broken = CheckRules(memory, resetIds); !broken.empty()) {
                 fault = "in memory on the menu: " + broken;
                 return;
@@ -281,12 +336,12 @@ private:
         }
         const game::SaveDataModel& model = saved.Value();
         NoteResets(model);
-        std::string broken = CompareWithMemory(model) + CheckRules(model, resetIds);
+        std::string broken = CompareWithMemory(model) + CheckRules(WithoutCorrections(model), resetIds);
         if (!broken.empty()) {
             fault = "at a save: " + broken;
             return;
         }
-        lastSaved = model;
+        lastSaved = WithoutCorrections(model);
         // What the save added, for the run's summary; a gift among what it added moves money between the
         // players only (what the receiver got, the givers paid).
         if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
@@ -317,6 +372,14 @@ private:
         }
         for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
             if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
+        // A reset also ends the final balance's corrections of that player: his balance is the opening again.
+        for (const auto& player : model.players) {
+            if (player.id < 1 || static_cast<std::size_t>(player.id) >= model.transactions.size()) continue;
+            const auto& list = model.transactions[static_cast<std::size_t>(player.id)];
+            if (list.size() == 1 && list.front().transactionType == static_cast<std::int32_t>(TType::InitialMoney) &&
+                list.front().valuePrice == player.money)
+                corrections.erase(player.id);
+        }
     }
 
     // What identifies one write of the file: the atomic write puts a new file in place each time.
@@ -792,7 +855,10 @@ private:
     bool trace = std::getenv("MAQ_MONKEY_TRACE") != nullptr;
     bool focused = false;
     std::int64_t nextFinger = 1;
+    // The last save, its balances without the corrections.
     std::optional<game::SaveDataModel> lastSaved;
+    // The final balance's corrections by player id since the match began.
+    std::map<std::int32_t, std::int64_t> corrections;
     std::vector<std::size_t> seenRecords;
     std::set<std::int32_t> resetIds;
     std::map<std::int32_t, int> recorded;

@@ -1,0 +1,65 @@
+#include "game/table/ScreenGameOver.h"
+
+#include "engine/platform/Log.h"
+#include "game/core/MyUtil.h"
+#include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupMessageTitleOk.h"
+#include "game/popups/SaveFailureNotice.h"
+#include "game/services/ManagerAudio.h"
+#include "game/storage/ManagerStorage.h"
+
+namespace game {
+
+using engine::scene::Node;
+
+void ScreenGameOver::Describe(engine::scene::ComponentType<ScreenGameOver>& type) {
+    type.Field("playerFinalBalance", &ScreenGameOver::playerFinalBalance)
+        .Handler("OnClickFinishGame", &ScreenGameOver::OnClickFinishGame);
+}
+
+void ScreenGameOver::Start() {
+    for (std::size_t i = 0; i < playerFinalBalance.size(); ++i) {
+        PlayerFinalBalance* row = playerFinalBalance[i].Get();
+        if (!row) continue;
+        if (i < MyUtil::players.size())
+            row->Configure(MyUtil::players[i], static_cast<std::int32_t>(i));
+        else
+            row->GetNode().Destroy();
+    }
+}
+
+PlayerFinalBalance* ScreenGameOver::Row(std::int32_t indice) const {
+    if (indice < 0 || static_cast<std::size_t>(indice) >= playerFinalBalance.size()) return nullptr;
+    PlayerFinalBalance* row = playerFinalBalance[static_cast<std::size_t>(indice)].Get();
+    return row && !row->GetNode().IsDestroying() ? row : nullptr;
+}
+
+void ScreenGameOver::OnClickFinishGame() {
+    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    if (Node* open = popupGameOver.Get(); open && !open->IsDestroying()) return;
+    engine::serial::Status erased = ManagerStorage::Instance
+                                        ? ManagerStorage::Instance->EraseGameData()
+                                        : engine::serial::Status::Failure(
+                                              "Não foi possível apagar a partida salva. (no storage service)");
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (popups) popupGameOver = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupGameOver);
+    if (!erased) TellEraseFailure(erased);
+}
+
+void ScreenGameOver::TellEraseFailure(const engine::serial::Status& erased) {
+    engine::platform::Log::Write(erased.Error());
+    ManagerPopup* popups = ManagerPopup::Instance;
+    Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
+    auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;
+    if (!popup) {
+        if (node) node->Destroy();
+        return;
+    }
+    Handle<Node> shown(node);
+    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, SaveFailureNotice::PlayerText(erased.Error()) + TEXT_ERASE_FAILED_NEXT,
+                          [shown] {
+                              if (Node* n = shown.Get()) n->Destroy();
+                          });
+}
+
+}  // namespace game
