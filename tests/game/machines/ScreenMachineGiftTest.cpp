@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/TweenService.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/scene/SceneTree.h"
@@ -18,6 +19,7 @@
 #include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 #include "game/tween/TweenScale.h"
+#include "game/tween/TweenStatic.h"
 #include "tests/support/AppTestFrame.h"
 
 using engine::scene::Node;
@@ -399,6 +401,36 @@ TEST(ScreenMachineGiftTest, ReceiptAnimationEndsAtThePaymentMachinesPlacesAndDon
         EXPECT_FLOAT_EQ(buttons.scale.x, stopped);
         EXPECT_EQ(rig.done.size(), 1u);
     }
+}
+
+TEST(ScreenMachineGiftTest, TheTableFindsThePaperAndShrinksItsButtonsByName) {
+    GiftRig rig(false);
+    const float m = game::ManagerScene::Measure(SCREEN_WIDTH, SCREEN_HEIGHT, 320.0f).machineScale;
+    float paperFrom = 0.0f;
+    Node* paper = nullptr;
+    Node* buttons = nullptr;
+    // What the table does on Done: the paper up by 960 / m in 1.5 s, the buttons' BackOut shrink in 1 s.
+    rig.machine->Configure(Action::Deposit, nullptr, 3000, [&](PlayerRef) {
+        paper = rig.root->Find("CardMachine")->Find("CardMachineTop")->Find("Paper");
+        ASSERT_NE(paper, nullptr);
+        buttons = paper->Find("Buttons");
+        ASSERT_NE(buttons, nullptr);
+        paperFrom = paper->position.y;
+        engine::anim::TweenService::Main().MoveY(*paper, *paper, paperFrom + 960.0f / m, 1.5f);
+        auto* shrink = buttons->GetComponent<game::TweenScale>();
+        ASSERT_NE(shrink, nullptr);
+        shrink->Configure(game::TweenStatic::TweenType::BackOut, {1, 1, 1}, {0, 0, 0}, 1.0f, false);
+        shrink->Play(0.0f);
+    }, nullptr);
+    rig.Frame();
+    rig.Present(Colour::Red);
+    rig.Seconds(2.0f);  // Done while the buttons still grow
+    EXPECT_TRUE(rig.PressDone());
+    ASSERT_NE(paper, nullptr);
+    rig.Seconds(1.6f);
+    EXPECT_FLOAT_EQ(paper->position.y, paperFrom + 960.0f / m);
+    EXPECT_FLOAT_EQ(buttons->scale.x, 0.0f);
+    EXPECT_FLOAT_EQ(buttons->scale.y, 0.0f);
 }
 
 TEST(ScreenMachineGiftTest, CancelCallsBackOnceAndEndsTheMachine) {
