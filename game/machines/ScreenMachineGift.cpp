@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/TweenService.h"
 #include "game/machines/PlayerIdentification.h"
 #include "game/services/ManagerAudio.h"
 
@@ -254,6 +255,10 @@ void ScreenMachineGift::OnClickDone() {
     if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(Sound::Click1);
     isFinished = true;
     ++armGeneration;
+    // The receipt stays where it stands: the caller moves the paper and shrinks the buttons from there.
+    auto& tweens = engine::anim::TweenService::Main();
+    for (const Handle<Node>* part : {&rectTransMachine, &rectTransPaper, &rectTransButtons})
+        if (Node* node = part->Get()) tweens.CancelAll(*node);
     // Copied: the callback may destroy this machine.
     if (auto handOver = callbackDone) handOver(player);
 }
