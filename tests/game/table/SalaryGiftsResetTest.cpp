@@ -82,6 +82,16 @@ void ChooseProfession(TableRig& rig, const std::string& button) {
     TableRig::Press(*node);
 }
 
+// The salary flow with the bonus game on, up to the bonus question over the game.
+game::PopupConfirmBonus* BonusQuestion(TableRig& rig, const std::string& profession) {
+    Start(rig);
+    rig.PressMenu("ButtonReceiveSalary");
+    rig.Settle();
+    ChooseProfession(rig, profession);
+    rig.Settle();
+    return OpenPopup<game::PopupConfirmBonus>(rig);
+}
+
 game::ScreenMachine* MachineAt(Handle<Node>& screen) {
     return screen ? screen->GetComponentInChildren<game::ScreenMachine>() : nullptr;
 }
@@ -235,12 +245,7 @@ TEST(BonusTest, PlayedWithoutACatchPaysNothing) {
     TableRig rig(false);
     BonusSetting bonus(true);
     ManagerGame& table = rig.Table();
-    Start(rig);
-    rig.PressMenu("ButtonReceiveSalary");
-    rig.Settle();
-    ChooseProfession(rig, "ButtonMedic");
-    rig.Settle();
-    auto* question = OpenPopup<game::PopupConfirmBonus>(rig);
+    auto* question = BonusQuestion(rig, "ButtonMedic");
     ASSERT_NE(question, nullptr);
     question->OnClickYes();
     rig.Frame();
@@ -275,12 +280,7 @@ TEST_P(SalaryGiftModes, BackFromTheBonusMachineReturnsToTheChoice) {
     TableRig rig(GetParam());
     BonusSetting bonus(true);
     ManagerGame& table = rig.Table();
-    Start(rig);
-    rig.PressMenu("ButtonReceiveSalary");
-    rig.Settle();
-    ChooseProfession(rig, "ButtonLawyer");
-    rig.Settle();
-    OpenPopup<game::PopupConfirmBonus>(rig)->OnClickNo();
+    BonusQuestion(rig, "ButtonLawyer")->OnClickNo();
     rig.Settle();
     Handle<Node> oldMachine = table.popupStep4;
     Handle<Node> oldGame = table.popupStep3;
@@ -318,12 +318,7 @@ TEST(BonusTest, QuestionClosedByTheBackKeyReturnsToTheChoice) {
     TableRig rig(false);
     BonusSetting bonus(true);
     ManagerGame& table = rig.Table();
-    Start(rig);
-    rig.PressMenu("ButtonReceiveSalary");
-    rig.Settle();
-    ChooseProfession(rig, "ButtonMedic");
-    rig.Settle();
-    ASSERT_NE(OpenPopup<game::PopupConfirmBonus>(rig), nullptr);
+    ASSERT_NE(BonusQuestion(rig, "ButtonMedic"), nullptr);
     engine::input::InputEvent key;
     key.type = engine::input::InputEvent::Type::KeyUp;
     key.key = engine::input::Key::Escape;
