@@ -1,10 +1,13 @@
 #include "engine/host/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace engine::host {
 
 namespace {
+
+constexpr float MAX_DPI = 10000.0f;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -65,7 +68,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value();
             float dpi = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, dpi) || dpi <= 0) {
+            if (!ParseNumber(*v, dpi) || !std::isfinite(dpi) || dpi <= 0 || dpi > MAX_DPI) {
                 error = "bad --dpi \"" + *v + "\"";
                 return std::nullopt;
             }

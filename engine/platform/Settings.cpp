@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
 
 namespace engine::platform {
 
@@ -29,7 +30,16 @@ Settings& Settings::Default() {
     std::string wanted = FileSystem::DataPath("settings.json");
     if (store.path != wanted) {
         store = Settings(wanted);
-        store.Load();
+        std::string reason;
+        if (!store.Load(&reason)) {
+            // The defaults will replace it at the next flush: the damaged file is kept aside first.
+            std::string moved, why;
+            if (FileSystem::MoveAside(wanted, DAMAGED_KIND, moved, why))
+                store.damage = reason + "; kept aside as \"" + moved + "\"";
+            else
+                store.damage = reason + "; could not keep it aside: " + why;
+            Log::Write("settings unreadable, the defaults apply: " + store.damage);
+        }
     }
     return store;
 }

@@ -16,8 +16,10 @@ public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     // The store of the current data folder ("settings.json" there), read from disk on first use and
-    // again whenever the data folder changes.
+    // again whenever the data folder changes. A file that cannot be read is moved aside to
+    // "settings.json.damaged-YYYYMMDD-HHMMSS" and logged, and the store starts empty.
     static Settings& Default();
+    static inline const std::string DAMAGED_KIND = "damaged";
 
     Settings() = default;
     explicit Settings(std::string path);
@@ -40,9 +42,12 @@ public:
 
     const std::map<std::string, Value>& Entries() const { return entries; }
     const std::string& Path() const { return path; }
+    // Why Default() found the file unreadable and where it put it; empty when it read well.
+    const std::string& Damage() const { return damage; }
 
 private:
     std::string path;
+    std::string damage;
     std::map<std::string, Value> entries;
 };
 

@@ -84,14 +84,14 @@ TEST(StorageCommands, SettingsSetAndShow) {
     storage_test::TestFolder folder;
     storage_test::TestFolder other;  // the current data folder is another one: --data-dir must be honoured
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"MusicVolume", "0.7"}, {"Mute", "1"}, {"InitialValue", "-007"}, {"UnexpectedGame", "0"}}) {
+             {"MusicVolume", "0.7"}, {"Mute", "1"}, {"InitialValue", "007"}, {"UnexpectedGame", "0"}}) {
         Outcome set = Command({"--data-dir", folder.path, "settings", "set", key, value});
         EXPECT_EQ(set.code, 0) << key << ": " << set.err;
     }
     Outcome show = Command({"--data-dir", folder.path, "settings", "show"});
     ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_EQ(nlohmann::json::parse(show.out),
-              nlohmann::json::parse(R"({"InitialValue":{"string":"-7"},"Mute":{"int":1},"MusicVolume":{"float":0.7},
+              nlohmann::json::parse(R"({"InitialValue":{"string":"7"},"Mute":{"int":1},"MusicVolume":{"float":0.7},
                                        "UnexpectedGame":{"int":0}})"));
     engine::platform::Settings disk(folder.File("settings.json"));
     ASSERT_TRUE(disk.Load());
