@@ -6,6 +6,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/host/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "game/core/MoneyMath.h"
@@ -19,12 +20,6 @@ namespace {
 
 using engine::platform::FileSystem;
 using engine::platform::Settings;
-
-constexpr const char* USAGE =
-    "uso: maquininha [--data-dir PASTA] savefile show|check [ARQUIVO]\n"
-    "     maquininha [--data-dir PASTA] savefile make ARQUIVO   (JSON na entrada padrão)\n"
-    "     maquininha [--data-dir PASTA] settings show\n"
-    "     maquininha [--data-dir PASTA] settings set CHAVE VALOR\n";
 
 enum class KeyType { Float, Int, String };
 
@@ -48,8 +43,9 @@ double ShortestDouble(float v) {
     return d;
 }
 
+// The app's usage: one text for the options and every command.
 int Usage(std::ostream& err) {
-    err << USAGE;
+    err << engine::host::CommandLine::Usage();
     return 1;
 }
 

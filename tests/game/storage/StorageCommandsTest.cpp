@@ -68,7 +68,7 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
         {"input not JSON", {"savefile", "make", folder.File("a.bkk")}, "{", "não é JSON"},
         {"unknown key", {"savefile", "make", folder.File("a.bkk")}, extra.dump(), "unknown key \"score\""},
         {"impossible colour", {"savefile", "make", folder.File("a.bkk")}, wrong.dump(), "unknown colour 9"},
-        {"unknown command", {"savefile", "erase", damaged}, "", "uso:"},
+        {"unknown command", {"savefile", "erase", damaged}, "", "usage:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
