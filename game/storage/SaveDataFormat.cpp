@@ -25,6 +25,16 @@ constexpr std::int32_t LIBRARY_ID = 2;  // the serializer numbers the library ri
 constexpr std::size_t MAX_RECORDS = 200000;
 constexpr std::size_t MAX_COPIED_STRING_BYTES = 64u << 20;
 
+// The stream of the largest match the mapping takes, with a margin: each record and its two snapshots
+// are objects, each snapshot has three strings; a handful of lists and arrays besides. The reader's
+// memory stays within a fixed multiple of these, whatever the file holds.
+NrbfLimits StreamLimits() {
+    NrbfLimits limits;
+    limits.maxObjects = 3 * MAX_RECORDS + 1024;
+    limits.maxStrings = 6 * MAX_RECORDS + 1024;
+    return limits;
+}
+
 constexpr int TRANSACTION_TYPES = 8;
 const std::string MAGNITUDE_TEXT = "the limit of " + std::to_string(MoneyMath::MAX_MAGNITUDE);
 constexpr int COLORS = 6;
@@ -598,7 +608,7 @@ void SaveDataFormat::Write(const SaveDataModel& model, std::vector<std::uint8_t>
 engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MAX_FILE_BYTES)
         return Result<SaveDataModel>::Failure("the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
-    static const NrbfReader reader(AllowedClass);
+    static const NrbfReader reader(AllowedClass, StreamLimits());
     auto graph = reader.Read(bytes);
     if (!graph) return Result<SaveDataModel>::Failure(graph.Error());
     try {

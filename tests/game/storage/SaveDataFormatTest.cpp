@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/serial/NrbfWriter.h"
+#include "game/core/MoneyMath.h"
 #include "game/storage/SaveDataFormat.h"
 #include "tests/game/storage/VariantStream.h"
 
@@ -20,18 +21,18 @@ PlayerModel Snapshot(int id, std::string name, std::int64_t money, const char* c
 }
 
 // Three players (accents, emoji, quotes), list 0 empty, an empty list of a player, records with and
-// without counterparts, the extremes of the amounts.
+// without counterparts, the extremes of the amounts a file may hold.
 SaveDataModel SampleMatch() {
     SaveDataModel m;
     PlayerModel ana = Snapshot(1, "Ana Lúcia", 8500, "0,8863#0,3412#0,2588#1", "0,4627#0,1647#0,1216#1", 0);
     PlayerModel ze = Snapshot(2, "Zé 😀 \"Tio\"", 11500, "0,0862#0,4902#0,2745#1", "0,0431#0,247#0,1372#1", 1);
-    PlayerModel bia = Snapshot(3, "", std::numeric_limits<std::int64_t>::min(), "0,4584#0,4627#0,4588#1",
+    PlayerModel bia = Snapshot(3, "", -game::MoneyMath::MAX_MAGNITUDE, "0,4584#0,4627#0,4588#1",
                                "0,2588#0,2431#0,2392#1", 5);
     m.players = {ze, ana, bia};  // roster order after a ranking
     m.transactions.resize(4);
     m.transactions[1] = {{ana, 0, 10000, std::nullopt}, {ana, 3, 1500, ze}};
     m.transactions[2] = {{ze, 0, 10000, std::nullopt}, {ze, 4, 1500, ana},
-                         {ze, 7, std::numeric_limits<std::int64_t>::max(), std::nullopt}};
+                         {ze, 7, game::MoneyMath::MAX_MAGNITUDE, std::nullopt}};
     m.playWithCards = true;
     m.date = {2024, 2, 29};
     return m;

@@ -25,12 +25,13 @@ Outcome Command(std::vector<std::string> args, const std::string& input = "") {
 
 const char* MATCH_JSON = R"({"players":[
   {"id":2,"name":"Zé 😀","money":-250,"pinColor":"0,0862#0,4902#0,2745#1","pinColorDisable":"0,0431#0,247#0,1372#1","pinColorEnum":1},
-  {"id":1,"name":"Ana","money":9223372036854775807,"pinColor":"0.8863#0.3412#0.2588#1","pinColorDisable":"0,4627#0,1647#0,1216#1","pinColorEnum":0}],
+  {"id":1,"name":"Ana","money":1000000000000000,"pinColor":"0.8863#0.3412#0.2588#1","pinColorDisable":"0,4627#0,1647#0,1216#1","pinColorEnum":0}],
  "transactions":[[],
   [{"player":{"id":1,"name":"Ana","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":0},
     "transactionType":3,"valuePrice":1500,
     "playerDestiny":{"id":2,"name":"Zé 😀","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":1}}],
-  [{"player":null,"transactionType":0,"valuePrice":10000,"playerDestiny":null}]],
+  [{"player":{"id":2,"name":"Zé 😀","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":1},
+    "transactionType":0,"valuePrice":10000,"playerDestiny":null}]],
  "playWithCards":false,"date":"2023-12-31"})";
 
 TEST(StorageCommands, SaveFileMakeShowAndCheck) {
