@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -238,8 +240,26 @@ bool FileSystem::MoveAside(const std::string& path, const std::string& kind, std
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string base = path + "." + kind + "-" + stamp;
-    std::string target = base;
-    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+    // Numbered after the last copy of that second, so that the numbers follow the order of the moves
+    // even when older copies were removed.
+    std::string baseName = base.substr(base.find_last_of('/') + 1);
+    long last = 0;
+    for (const std::string& name : ListFolder(Directory(path))) {
+        if (name == baseName) {
+            last = std::max(last, 1L);
+        } else if (name.size() > baseName.size() + 1 && name.rfind(baseName + "-", 0) == 0) {
+            long n = 0;
+            const char* first = name.data() + baseName.size() + 1;
+            auto [end, ec] = std::from_chars(first, name.data() + name.size(), n);
+            if (ec == std::errc() && end == name.data() + name.size()) last = std::max(last, n);
+        }
+    }
+    std::string target = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    if (Exists(target)) {
+        LastCode() = EEXIST;
+        error = "\"" + target + "\" is taken";
+        return false;
+    }
     if (!Rename(path, target, error)) return false;
     moved = target;
     return true;

@@ -43,8 +43,8 @@ public:
 
     // The names of the entries of a folder (none when it cannot be read).
     static std::vector<std::string> ListFolder(const std::string& folder);
-    // Moves a file aside to "PATH.KIND-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ... when taken) and
-    // returns the new path in `moved`.
+    // Moves a file aside to "PATH.KIND-YYYYMMDD-HHMMSS" (local time; then "-2", "-3", ... within the same
+    // second, numbered after the last one there) and returns the new path in `moved`.
     static bool MoveAside(const std::string& path, const std::string& kind, std::string& moved, std::string& error);
 
     // Deletes a file; a missing file is not an error.
