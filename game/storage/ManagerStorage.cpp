@@ -52,6 +52,7 @@ std::string WriteProblem(int code) {
         case EROFS: return "a pasta de dados não permite gravar";
         case ENOENT:
         case ENOTDIR: return "a pasta de dados não existe";
+        case EISDIR: return "há outra coisa no lugar do arquivo";
         default: return "erro ao gravar o arquivo";
     }
 }
