@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine::platform {
@@ -27,6 +28,11 @@ public:
     // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and false.
     bool Load(std::string* error = nullptr);
     bool Flush(std::string* error = nullptr);
+    // The content from the file format's text, as Load takes it (entries of a wrong type or out of range
+    // are skipped); false, and an empty store, when the text is not a JSON object.
+    bool Parse(std::string_view text);
+    // The file format's text of the content, as Flush writes it.
+    std::string Text() const;
 
     bool HasKey(const std::string& key) const;
     // The stored value, or null for a missing key.
