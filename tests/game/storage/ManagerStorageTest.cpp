@@ -415,21 +415,39 @@ TEST_F(ManagerStorageTest, SomethingOtherThanAFileAtThePathIsRefusedWithoutWaiti
 
 TEST_F(ManagerStorageTest, AnUnreadableSettingsFileIsKeptAside) {
     const std::string damaged = "{\"MusicVolume\": {\"float\": 0.2}, \"InitialValue\": {\"string\": \"25000\"";
-    storage_test::TestFolder other;
-    std::ofstream(other.File("settings.json")) << damaged;
-    engine::platform::Log::Clear();
-    EXPECT_EQ(storage->GetMusicVolume(), 0.5f);  // the store of the new folder, from scratch
-    EXPECT_EQ(storage->GetInitialMoney(), 10000);
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(other.path))
-        if (entry.path().filename().string().starts_with("settings.json.damaged-")) aside.push_back(entry.path());
-    ASSERT_EQ(aside.size(), 1u);
-    std::ifstream in(aside[0]);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
-    EXPECT_FALSE(Settings::Default().Damage().empty());
-    bool logged = false;
-    for (const auto& line : engine::platform::Log::Lines()) logged = logged || line.find("settings unreadable") == 0;
-    EXPECT_TRUE(logged);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool isFifo;
+    };
+    const Case cases[] = {
+        {"cut short", [&damaged](const std::string& p) { std::ofstream(p) << damaged; }, false},
+        {"a FIFO, which a plain open would wait on forever",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage_test::TestFolder other;
+        c.make(other.File("settings.json"));
+        engine::platform::Log::Clear();
+        EXPECT_EQ(storage->GetMusicVolume(), 0.5f);  // the store of the new folder, from scratch
+        EXPECT_EQ(storage->GetInitialMoney(), 10000);
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(other.path))
+            if (entry.path().filename().string().starts_with("settings.json.damaged-")) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (c.isFifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(aside[0]));
+        } else {
+            std::ifstream in(aside[0]);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+        }
+        EXPECT_TRUE(FileSystem::IsRegularFile(other.File("settings.json")));  // the defaults, written anew
+        EXPECT_FALSE(Settings::Default().Damage().empty());
+        bool logged = false;
+        for (const auto& line : engine::platform::Log::Lines()) logged = logged || line.find("settings unreadable") == 0;
+        EXPECT_TRUE(logged);
+    }
 }
 
 TEST_F(ManagerStorageTest, AnInitialValueBeyondTheBoundOfBalancesFallsBackToTheDefault) {
