@@ -36,7 +36,7 @@ public:
     const std::string& Message() const { return Ok() ? None() : std::get<1>(content).message; }
     const std::string& Detail() const { return Ok() ? None() : std::get<1>(content).detail; }
 
-    // The same failure as a result of another type.
+    // The same failure as a result of another type (only on a failure).
     template <class U>
     Result<U> As() const {
         const Problem& p = std::get<1>(content);
