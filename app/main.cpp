@@ -1,7 +1,10 @@
 // Maquininha: the app's entry point. Parses the command line, runs a storage subcommand or boots the
 // app in a window or headless.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,6 +21,7 @@
 #include "engine/layout/SceneLoader.h"
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiTypes.h"
@@ -77,15 +81,42 @@ int ExportSounds(const std::vector<std::string>& words) {
     return 0;
 }
 
+// Opens the speaker with the sound libraries' own complaints (a dozen lines from ALSA on a machine
+// without a sound card) kept off the terminal; the reason goes to the log.
+bool OpenQuietly(engine::audio::SdlMixerAudioDevice& speaker) {
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    std::string why;
+    bool open = speaker.Open(&why);
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    if (saved >= 0) ::close(saved);
+    if (!open) {
+        engine::platform::Log::SetEcho(false);
+        engine::platform::Log::Write("no sound: " + why);
+        engine::platform::Log::SetEcho(true);
+    }
+    return open;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which the save reports, instead of killing the app.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto commandLine = engine::host::CommandLine::Parse(args, error);
     if (!commandLine) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), engine::host::CommandLine::Usage());
         return 2;
+    }
+    if (commandLine->help) {
+        std::fputs(engine::host::CommandLine::Usage(), stdout);
+        return 0;
     }
     if (!engine::platform::FileSystem::SetDataFolder(commandLine->dataDir, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -100,12 +131,16 @@ int main(int argc, char** argv) {
     engine::ui::RegisterUiTypes();
     game::RegisterGameTypes();
 
+    if (!commandLine->headless && !engine::host::SdlHost::DisplayAvailable()) {
+        std::fprintf(stderr, "no display; use --headless\n");
+        return 1;
+    }
+
     // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
     engine::audio::SdlMixerAudioDevice speaker;
     if (!commandLine->headless) {
         engine::audio::AudioDevice::SetMain(&speaker);
-        std::string why;
-        if (!speaker.Open(&why)) std::fprintf(stderr, "no sound: %s\n", why.c_str());
+        if (!OpenQuietly(speaker)) std::fprintf(stderr, "no sound device: the app runs silent\n");
     }
     engine::scene::SceneTree tree;
     engine::scene::SceneTree::SetCurrent(&tree);

@@ -1,10 +1,13 @@
 #include "engine/host/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace engine::host {
 
 namespace {
+
+constexpr float MAX_DPI = 10000.0f;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -22,10 +25,30 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: maquininha [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]\n"
-           "                  [--data-dir DIR] [--seed N] [--scene NAME] [--frames N]\n"
-           "       maquininha [--data-dir DIR] savefile show FILE | savefile make FILE\n"
-           "       maquininha [--data-dir DIR] settings show | settings set KEY VALUE\n";
+    return "usage: maquininha [OPTIONS]                      the app in a window\n"
+           "       maquininha --headless [OPTIONS]           the app without a window (scripts, screenshots)\n"
+           "       maquininha [--data-dir DIR] COMMAND ...   a tool, then exit\n"
+           "\n"
+           "options:\n"
+           "  -h, --help          this text\n"
+           "  --headless          run without a window or sound\n"
+           "  --script FILE       headless: play the script FILE (commands: see README.md)\n"
+           "  --screenshots DIR   headless: save the script's shots (and the last frame) in DIR\n"
+           "  --size WxH          screen size in pixels, 1 to 8192 each (e.g. 1080x2340)\n"
+           "  --dpi N             screen density, above 0 and up to 10000 (e.g. 420)\n"
+           "  --data-dir DIR      keep the settings and the saved match in DIR (created if missing)\n"
+           "  --seed N            repeatable random numbers\n"
+           "  --scene NAME        start on the scene NAME instead of the intro\n"
+           "  --frames N          headless without a script: run N frames, then exit\n"
+           "\n"
+           "commands:\n"
+           "  sounds export DIR         write the synthesised sounds as WAV files into DIR (created if missing)\n"
+           "  savefile show [FILE]      the saved match as JSON (FILE: the data folder's saved match)\n"
+           "  savefile check [FILE]     one line: the match's summary, or why it cannot be resumed\n"
+           "  savefile make FILE        write FILE from the JSON of `savefile show` on standard input\n"
+           "  settings show             every stored setting with its type, as JSON\n"
+           "  settings set KEY VALUE    store one setting: MusicVolume and SoundVolume 0 to 1, Mute,\n"
+           "                            BonusGame and UnexpectedGame 0 or 1, InitialValue 0 to 99999999\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -39,8 +62,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             return &args[++i];
         };
-        if (!line.words.empty() || arg.rfind("--", 0) != 0) {
+        if (!line.words.empty() || (arg.rfind("--", 0) != 0 && arg != "-h")) {
             line.words.push_back(arg);
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
@@ -65,7 +90,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value();
             float dpi = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, dpi) || dpi <= 0) {
+            if (!ParseNumber(*v, dpi) || !std::isfinite(dpi) || dpi <= 0 || dpi > MAX_DPI) {
                 error = "bad --dpi \"" + *v + "\"";
                 return std::nullopt;
             }

@@ -7,10 +7,11 @@
 namespace engine::host {
 
 // The app's command line:
-//   maquininha [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]
+//   maquininha [-h|--help] [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]
 //              [--data-dir DIR] [--seed N] [--scene NAME] [--frames N] [WORDS...]
 // Free words (e.g. "savefile show FILE") are left for subcommands.
 struct CommandLine {
+    bool help = false;
     bool headless = false;
     std::string script;
     std::string screenshots;
@@ -25,6 +26,7 @@ struct CommandLine {
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    // Every option and every subcommand.
     static const char* Usage();
 };
 

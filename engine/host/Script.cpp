@@ -4,6 +4,23 @@
 
 namespace engine::host {
 
+std::string EscapeControlBytes(const std::string& text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, std::string& error) {
     std::vector<ScriptLine> lines;
     std::istringstream in(source);
@@ -16,7 +33,7 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, st
         if (start == std::string::npos || raw[start] == '#') continue;
         ScriptLine line;
         line.number = number;
-        line.text = raw.substr(start);
+        line.text = EscapeControlBytes(raw.substr(start));
         std::vector<std::string> words;
         std::size_t i = start;
         while (i < raw.size()) {

@@ -71,10 +71,14 @@ bool SplitMember(const std::string& target, std::string& type, std::string& memb
     return true;
 }
 
+// Far beyond any screen, well within a float.
+constexpr double MAX_COORDINATE = 1e6;
+
+// A finite decimal number: "nan" and "inf" are refused.
 std::optional<double> ParseNumber(const std::string& text) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -301,7 +305,7 @@ bool ScriptRunner::TouchCommand(const std::vector<std::string>& args, std::strin
         auto comma = args[i].find(',');
         auto x = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(0, comma));
         auto y = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(comma + 1));
-        if (!x || !y) {
+        if (!x || !y || std::fabs(*x) > MAX_COORDINATE || std::fabs(*y) > MAX_COORDINATE) {
             reason = "not a point X,Y: " + args[i];
             return false;
         }

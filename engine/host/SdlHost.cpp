@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/host/FrameLoop.h"
@@ -21,6 +22,16 @@ constexpr std::int64_t PRESS_FINGER = -2;
 constexpr int DEFAULT_WIDTH = 450;  // a 9 : 19.5 phone window when no size is asked for
 constexpr int DEFAULT_HEIGHT = 975;
 }  // namespace
+
+bool SdlHost::DisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+#else
+    return true;
+#endif
+}
 
 SdlHost::SdlHost(FrameLoop& loop, const CommandLine& commandLine) : loop(loop), commandLine(commandLine) {}
 

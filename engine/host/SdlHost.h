@@ -29,6 +29,10 @@ public:
 
     int Run(const std::function<void()>& boot);
 
+    // Whether a window can be opened at all: on a Linux desktop a display (X11 or Wayland) or a video
+    // driver chosen with SDL_VIDEODRIVER. Without one SDL's fallbacks can wait forever.
+    static bool DisplayAvailable();
+
 private:
     void Handle(const SDL_Event& event);
     // Window coordinates (top-left origin) → app pixels (lower-left origin).

@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 namespace engine::platform {
 
 namespace {
+
+const std::string TEMPORARY_MARK = ".tmp-";
 
 std::string& DataFolder() {
     static std::string folder;
@@ -102,7 +107,8 @@ bool FileSystem::IsRegularFile(const std::string& path) {
 bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
                           std::string& error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Failed(error, "cannot open", path, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -154,7 +160,13 @@ bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::ve
 
 bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
     std::string folder = Directory(path);
-    std::string temp = path + ".tmp-XXXXXX";
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        LastCode() = EISDIR;
+        error = "\"" + path + "\" is not a regular file";
+        return false;
+    }
+    std::string temp = path + TEMPORARY_MARK + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return Failed(error, "cannot create a temporary file for", path, errno);
     auto abandon = [&](const char* what) {
@@ -193,6 +205,64 @@ bool FileSystem::DeleteFile(const std::string& path, std::string& error) {
 bool FileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     return Failed(error, "cannot rename \"" + from + "\" to", to, errno);
+}
+
+bool FileSystem::IsTemporaryName(const std::string& fileName) {
+    auto mark = fileName.rfind(TEMPORARY_MARK);
+    return mark != std::string::npos && mark > 0 && fileName.size() == mark + TEMPORARY_MARK.size() + 6;
+}
+
+std::vector<std::string> FileSystem::RemoveInterruptedWrites(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : ListFolder(folder)) {
+        if (!IsTemporaryName(name)) continue;
+        std::string path = prefix + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+    return removed;
+}
+
+std::vector<std::string> FileSystem::ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+bool FileSystem::MoveAside(const std::string& path, const std::string& kind, std::string& moved, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + "." + kind + "-" + stamp;
+    // Numbered after the last copy of that second, so that the numbers follow the order of the moves
+    // even when older copies were removed.
+    std::string baseName = base.substr(base.find_last_of('/') + 1);
+    long last = 0;
+    for (const std::string& name : ListFolder(Directory(path))) {
+        if (name == baseName) {
+            last = std::max(last, 1L);
+        } else if (name.size() > baseName.size() + 1 && name.rfind(baseName + "-", 0) == 0) {
+            long n = 0;
+            const char* first = name.data() + baseName.size() + 1;
+            auto [end, ec] = std::from_chars(first, name.data() + name.size(), n);
+            if (ec == std::errc() && end == name.data() + name.size()) last = std::max(last, n);
+        }
+    }
+    std::string target = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    if (Exists(target)) {
+        LastCode() = EEXIST;
+        error = "\"" + target + "\" is taken";
+        return false;
+    }
+    if (!Rename(path, target, error)) return false;
+    moved = target;
+    return true;
 }
 
 int FileSystem::LastErrorCode() { return LastCode(); }

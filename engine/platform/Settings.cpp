@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
 
 namespace engine::platform {
 
@@ -29,7 +30,16 @@ Settings& Settings::Default() {
     std::string wanted = FileSystem::DataPath("settings.json");
     if (store.path != wanted) {
         store = Settings(wanted);
-        store.Load();
+        std::string reason;
+        if (!store.Load(&reason)) {
+            // The defaults will replace it at the next flush: the damaged file is kept aside first.
+            std::string moved, why;
+            if (FileSystem::MoveAside(wanted, DAMAGED_KIND, moved, why))
+                store.damage = reason + "; kept aside as \"" + moved + "\"";
+            else
+                store.damage = reason + "; could not keep it aside: " + why;
+            Log::Write("settings unreadable, the defaults apply: " + store.damage);
+        }
     }
     return store;
 }
@@ -45,11 +55,18 @@ bool Settings::Load(std::string* error) {
         if (error) *error = reason;
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
         if (error) *error = "\"" + path + "\" is not a JSON object";
         return false;
     }
+    return true;
+}
+
+bool Settings::Parse(std::string_view text) {
+    entries.clear();
+    if (text.size() > MAX_SETTINGS_BYTES) return false;
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
     for (auto& [key, item] : doc.items()) {
         if (!item.is_object() || item.size() != 1) continue;
         auto only = item.begin();
@@ -69,14 +86,18 @@ bool Settings::Load(std::string* error) {
     return true;
 }
 
-bool Settings::Flush(std::string* error) {
+std::string Settings::Text() const {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : entries) {
         if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", ShortestDouble(*f)}};
         else doc[key] = {{"string", std::get<std::string>(value)}};
     }
-    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool Settings::Flush(std::string* error) {
+    std::string text = Text();
     std::string reason;
     bool ok = FileSystem::WriteFileAtomic(
         path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason);

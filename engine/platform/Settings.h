@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine::platform {
@@ -16,8 +17,10 @@ public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     // The store of the current data folder ("settings.json" there), read from disk on first use and
-    // again whenever the data folder changes.
+    // again whenever the data folder changes. A file that cannot be read is moved aside to
+    // "settings.json.damaged-YYYYMMDD-HHMMSS" and logged, and the store starts empty.
     static Settings& Default();
+    static inline const std::string DAMAGED_KIND = "damaged";
 
     Settings() = default;
     explicit Settings(std::string path);
@@ -25,6 +28,11 @@ public:
     // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and false.
     bool Load(std::string* error = nullptr);
     bool Flush(std::string* error = nullptr);
+    // The content from the file format's text, as Load takes it (entries of a wrong type or out of range
+    // are skipped); false, and an empty store, when the text is not a JSON object.
+    bool Parse(std::string_view text);
+    // The file format's text of the content, as Flush writes it.
+    std::string Text() const;
 
     bool HasKey(const std::string& key) const;
     // The stored value, or null for a missing key.
@@ -40,9 +48,12 @@ public:
 
     const std::map<std::string, Value>& Entries() const { return entries; }
     const std::string& Path() const { return path; }
+    // Why Default() found the file unreadable and where it put it; empty when it read well.
+    const std::string& Damage() const { return damage; }
 
 private:
     std::string path;
+    std::string damage;
     std::map<std::string, Value> entries;
 };
 

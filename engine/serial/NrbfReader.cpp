@@ -120,11 +120,16 @@ bool ValidUtf8(const std::uint8_t* s, std::size_t n) {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& filter, const NrbfLimits& limits)
-        : data(bytes.data()), size(bytes.size()), filter(filter), limits(limits), ids(bytes.size()), layoutIds(bytes.size()) {
+        : data(bytes.data()),
+          size(bytes.size()),
+          filter(filter),
+          limits(limits),
+          ids(std::min(bytes.size(), limits.maxObjects + limits.maxStrings)),
+          layoutIds(std::min(bytes.size(), limits.maxObjects)) {
         valueBudget = std::min(limits.maxValues, 4 * size + 65536);
         // A typical stream holds a value per 5 to 6 bytes and an object per 30.
         graph.values.reserve(std::min(valueBudget, size / 5 + 16));
-        graph.objects.reserve(size / 30 + 16);
+        graph.objects.reserve(std::min(limits.maxObjects, size / 30 + 16));
     }
 
     NrbfGraph Parse() {
@@ -261,10 +266,17 @@ private:
         return first;
     }
 
+    void CountObject(std::size_t at) {
+        if (graph.objects.size() >= limits.maxObjects)
+            FailAt(at, "more than " + std::to_string(limits.maxObjects) + " objects");
+    }
+
     void ReadLibrary() {
         std::size_t at = pos;
         std::int32_t id = ReadInt32();
         if (libraries.count(id) || ids.Contains(id)) FailAt(at, "library id " + std::to_string(id) + " is defined twice");
+        if (libraries.size() >= limits.maxLibraries)
+            FailAt(at, "more than " + std::to_string(limits.maxLibraries) + " libraries");
         libraries.emplace(id, ReadLengthPrefixed(limits.maxNameBytes));
     }
 
@@ -382,6 +394,7 @@ private:
         }
 
         std::uint32_t count = layout->memberCount;
+        CountObject(at);
         auto objectIndex = static_cast<std::uint32_t>(graph.objects.size());
         NrbfObject object;
         object.id = objectId;
@@ -401,6 +414,8 @@ private:
     }
 
     std::uint32_t ReadStringRecord() {
+        if (graph.strings.size() >= limits.maxStrings)
+            FailAt(pos - 1, "more than " + std::to_string(limits.maxStrings) + " strings");
         std::int32_t id = ReadObjectId();
         auto index = static_cast<std::uint32_t>(graph.strings.size());
         graph.strings.push_back(ReadLengthPrefixed(limits.maxStringBytes));
@@ -516,6 +531,7 @@ private:
         if (primitive && length > Left() / static_cast<std::size_t>(PrimitiveSize(elementPrimitive)))
             FailAt(at, "array of " + std::to_string(length) + " values is larger than the rest of the stream");
 
+        CountObject(at);
         auto objectIndex = static_cast<std::uint32_t>(graph.objects.size());
         NrbfObject object;
         object.id = objectId;

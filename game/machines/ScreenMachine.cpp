@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/time/Routine.h"
+#include "game/core/MoneyMath.h"
 #include "game/machines/MachineReceipt.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
@@ -245,7 +246,7 @@ void ScreenMachine::OnReadCardTransfer(ColorPinType pinColor) {
         Play(Sound::MoneySend);
         StopReader();
         HideTableBackButton();
-        player->money -= amount;
+        player->money = MoneyMath::Sub(player->money, amount);
         isFinished = true;
         ++armGeneration;
         if (callbackDone) callbackDone(player);
@@ -294,7 +295,7 @@ void ScreenMachine::UpdatePaperData() {
     if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
     if (!player) return;
     const bool isPayment = actionType == ActionType::Payment;
-    if (isPayment && player->money - amount < 0) {
+    if (isPayment && player->money < amount) {
         Show(paperNoMoney, true);
         Show(buttonCancel, true);
         Show(paperOk, false);
@@ -312,7 +313,8 @@ void ScreenMachine::UpdatePaperData() {
         SetText(textPlayerName, player->name);
         Tint(spritePlayerColor, player->pinColor);
         SetText(textBalanceOldAmount, Money(player->money));
-        SetText(textBalanceNewAmount, Money(isPayment ? player->money - amount : player->money + amount));
+        SetText(textBalanceNewAmount,
+                Money(isPayment ? MoneyMath::Sub(player->money, amount) : MoneyMath::Add(player->money, amount)));
         ShowOwner(textMessage, false);
         return;
     }
@@ -324,12 +326,12 @@ void ScreenMachine::UpdatePaperData() {
     SetText(textPPBalance, Money(amount));
     Tint(spritePPPlayer1Color, player2->pinColor);
     SetText(textPPPlayer1Name, player2->name);
-    SetText(textPPPlayer1OldBalance, Money(player2->money + amount));
+    SetText(textPPPlayer1OldBalance, Money(MoneyMath::Add(player2->money, amount)));
     SetText(textPPPlayer1NewBalance, Money(player2->money));
     Tint(spritePPPlayer2Color, player->pinColor);
     SetText(textPPPlayer2Name, player->name);
     SetText(textPPPlayer2OldBalance, Money(player->money));
-    SetText(textPPPlayer2NewBalance, Money(player->money + amount));
+    SetText(textPPPlayer2NewBalance, Money(MoneyMath::Add(player->money, amount)));
 }
 
 float ScreenMachine::PaperTargetY(float s) { return MachineReceipt::PaperTargetY(s); }
@@ -356,9 +358,9 @@ void ScreenMachine::OnClickDone() {
     isFinished = true;
     ++armGeneration;
     if (actionType == ActionType::Payment)
-        player->money -= amount;
+        player->money = MoneyMath::Sub(player->money, amount);
     else
-        player->money += amount;
+        player->money = MoneyMath::Add(player->money, amount);
     if (callbackDone) callbackDone(player);
 }
 

@@ -254,6 +254,9 @@ void ScreenNewPlayer::GoToStep(int step) {
     }
     if (step == 2) {
         stage = Stage::Machine;
+        // A fresh request: a refusal shown before the way back to the name is not this attempt's.
+        Show(stepMachine1, true);
+        Show(stepMachine2, false);
         SetText(textStatus, "");
         SetText(textTitleStep1, WELCOME + TypedName());
         if (Node* pane = popup.Get()) {

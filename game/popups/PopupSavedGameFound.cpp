@@ -4,7 +4,6 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/MyUtil.h"
-#include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ColorText.h"
@@ -47,9 +46,10 @@ void PopupSavedGameFound::Describe(engine::scene::ComponentType<PopupSavedGameFo
 
 void PopupSavedGameFound::Start() {
     if (auto* n = panelDamaged.Get()) n->SetActive(false);
-    if (!ManagerStorage::Instance) return ShowDamaged("Não foi possível ler a partida salva.");
+    if (!ManagerStorage::Instance)
+        return ShowDamaged(ManagerStorage::Status::Failure("Não foi possível ler a partida salva.", "no storage service"));
     auto saved = ManagerStorage::Instance->GetSavedGameData();
-    if (!saved) return ShowDamaged(saved.Error());
+    if (!saved) return ShowDamaged(saved.As<engine::serial::Done>());
     if (!saved.Value()) {
         damaged = true;
         if (auto* n = panelOffer.Get()) n->SetActive(false);
@@ -76,14 +76,18 @@ void PopupSavedGameFound::Start() {
 
 void PopupSavedGameFound::OnClickYes() {
     if (!ManagerStorage::Instance) return;
-    if (auto loaded = ManagerStorage::Instance->LoadGame(); !loaded) return ShowDamaged(loaded.Error());
+    if (auto loaded = ManagerStorage::Instance->LoadGame(); !loaded) return ShowDamaged(loaded);
     GoTo(ManagerScene::SceneType::Game);
 }
 
 void PopupSavedGameFound::OnClickNo() {
     if (ManagerStorage::Instance)
-        if (auto erased = ManagerStorage::Instance->EraseGameData(); !erased)
-            engine::platform::Log::Write(erased.Error());
+        if (auto kept = ManagerStorage::Instance->SetAsideSavedGame(); !kept) {
+            // Not even aside: the new match must not find it again.
+            engine::platform::Log::Write(kept.Error());
+            if (auto erased = ManagerStorage::Instance->EraseGameData(); !erased)
+                engine::platform::Log::Write(erased.Error());
+        }
     GoTo(ManagerScene::SceneType::ChooseGameMode);
 }
 
@@ -97,10 +101,10 @@ void PopupSavedGameFound::OnClickClose() {
     GetNode().Destroy();
 }
 
-void PopupSavedGameFound::ShowDamaged(const std::string& reason) {
+void PopupSavedGameFound::ShowDamaged(const ManagerStorage::Status& unreadable) {
     damaged = true;
-    engine::platform::Log::Write(reason);
-    std::string message = SaveFailureNotice::PlayerText(reason);
+    engine::platform::Log::Write(unreadable.Error());
+    std::string message = unreadable.Message();
     auto moved = ManagerStorage::Instance ? ManagerStorage::Instance->QuarantineSavedGame()
                                           : ManagerStorage::Result<std::string>::Failure("no storage service");
     if (moved) {

@@ -8,12 +8,13 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Text.h"
 #include "game/popups/PopupPlayerBalances.h"
+#include "game/storage/ManagerStorage.h"
 
 namespace game {
 
 // The offer to resume the unfinished match that the main menu's Play found: the date of its last
-// save and its players with their balances. Yes resumes it on the game table; no erases it and starts
-// a new match. A file that cannot be read is moved aside (never deleted) and the popup says so and
+// save and its players with their balances. Yes resumes it on the game table; no moves it aside (see
+// ManagerStorage::SetAsideSavedGame) and starts a new match. A file that cannot be read is moved aside (never deleted) and the popup says so and
 // offers a new match instead.
 class PopupSavedGameFound : public engine::scene::Component {
     MAQ_COMPONENT(PopupSavedGameFound)
@@ -41,7 +42,7 @@ public:
 
     // Resumes the saved match on the game table.
     void OnClickYes();
-    // Erases the saved match and goes on to a new one.
+    // Moves the saved match aside and goes on to a new one.
     void OnClickNo();
     // From the damaged-file panel: a new match (the damaged file is already aside).
     void OnClickNewMatch();
@@ -51,8 +52,9 @@ public:
     bool IsShowingDamaged() const { return damaged; }
 
 private:
-    // Moves the unreadable file aside and shows why, with the way to a new match.
-    void ShowDamaged(const std::string& reason);
+    // Moves the unreadable file aside and shows why (the players' sentence; the whole reason goes to the
+    // log), with the way to a new match.
+    void ShowDamaged(const ManagerStorage::Status& unreadable);
 
     bool damaged = false;
 };

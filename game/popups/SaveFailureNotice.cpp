@@ -8,13 +8,6 @@
 
 namespace game {
 
-std::string SaveFailureNotice::PlayerText(const std::string& reason) {
-    std::string text = reason;
-    if (auto open = text.rfind(" ("); open != std::string::npos && !text.empty() && text.back() == ')')
-        text.erase(open);
-    return text;
-}
-
 void SaveFailureNotice::After(const engine::serial::Status& saved, std::function<void()> next) {
     if (saved) {
         if (next) next();
@@ -31,7 +24,7 @@ void SaveFailureNotice::After(const engine::serial::Status& saved, std::function
         return;
     }
     engine::scene::Handle<engine::scene::Node> shown(node);
-    popup->ConfigurePopup(TEXT_TITLE, PlayerText(saved.Error()) + TEXT_KEEP_PLAYING, [shown, next] {
+    popup->ConfigurePopup(TEXT_TITLE, saved.Message() + TEXT_KEEP_PLAYING, [shown, next] {
         if (auto* n = shown.Get()) n->Destroy();
         if (next) next();
     });

@@ -15,12 +15,10 @@ public:
     static inline const std::string TEXT_KEEP_PLAYING =
         " O jogo continua normalmente, mas as últimas mudanças não ficaram gravadas.";
 
-    // Runs `next` at once after a successful save. After a failed one it opens the message popup and
-    // runs `next` when its OK is pressed (then without a popup service, it only logs and runs `next`).
+    // Runs `next` at once after a successful save. After a failed one it logs the whole reason, opens
+    // the message popup with the players' sentence of it and runs `next` when its OK (or the back key)
+    // is pressed; without a popup service it only logs and runs `next`.
     static void After(const engine::serial::Status& saved, std::function<void()> next);
-
-    // The players' sentence of a failure reason: the reason without its technical detail in parentheses.
-    static std::string PlayerText(const std::string& reason);
 };
 
 }  // namespace game

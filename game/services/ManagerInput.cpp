@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupMessageTitle.h"
+#include "game/popups/PopupMessageTitleOk.h"
 #include "game/services/ManagerAudio.h"
 
 namespace game {
@@ -72,7 +73,13 @@ bool ManagerInput::ClosePopup(const char* tag) {
     if (!tree) return false;
     std::vector<Node*> popups = tree->FindAllWithTag(tag);
     if (popups.empty()) return false;
-    popups.back()->Destroy();  // the last in drawing order: the one on top
+    Node* top = popups.back();  // the last in drawing order: the one on top
+    // A notice whose OK is the only way on acts as if its OK were pressed: its opener carries on there.
+    if (auto* notice = top->GetComponentInChildren<PopupMessageTitleOk>(); notice && notice->functionButtonOk) {
+        notice->OnClickOk();
+        return true;
+    }
+    top->Destroy();
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace game {
 // Gives the phone's back key one meaning everywhere. Once a frame, when Escape or the Android back key
 // went up, or keypad 0 went down:
 //   1. the topmost active popup tagged "PopupLevel2" is destroyed, else the topmost tagged "PopupLevel1"
-//      (destroyed directly: none of its callbacks or sounds run);
+//      (destroyed directly: none of its callbacks or sounds run), except a notice with only an OK
+//      (PopupMessageTitleOk), whose OK the key presses, since the flow goes on from there;
 //   2. else by ManagerScene's current scene: on the main menu a new quit question opens; in the player
 //      registration, the initial value and the game table the visible "ButtonBack" button is clicked
 //      through its own handling (or, when it is hidden, the visible "ButtonSettings" one); in the mode

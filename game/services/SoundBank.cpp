@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -483,6 +484,12 @@ std::string SoundBank::Name(ManagerAudio::MusicType type) {
 }
 
 bool SoundBank::ExportWav(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec || (!folder.empty() && !std::filesystem::is_directory(folder))) {
+        error = "cannot create the folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
     std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const auto music = ManagerAudio::MusicType::Soundtrack1;
     if (!engine::audio::synth::WavFile::Write(prefix + Name(music) + ".wav", MakeMusic(music), error)) return false;

@@ -28,7 +28,7 @@ public:
     static engine::audio::PcmBuffer MakeEffect(ManagerAudio::SoundEffectTypes type);
     static engine::audio::PcmBuffer MakeMusic(ManagerAudio::MusicType type);
 
-    // Writes the thirteen sounds as NAME.wav into `folder` (which must exist).
+    // Writes the thirteen sounds as NAME.wav into `folder`, created with its parents if missing.
     static bool ExportWav(const std::string& folder, std::string& error);
 };
 

@@ -1,15 +1,17 @@
 #include "game/storage/ManagerStorage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <set>
+#include <tuple>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/LocalDate.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/storage/ColorText.h"
 #include "game/storage/SaveDataFormat.h"
@@ -48,11 +50,10 @@ std::string WriteProblem(int code) {
         case EROFS: return "a pasta de dados não permite gravar";
         case ENOENT:
         case ENOTDIR: return "a pasta de dados não existe";
+        case EISDIR: return "há outra coisa no lugar do arquivo";
         default: return "erro ao gravar o arquivo";
     }
 }
-
-std::string Detail(const std::string& reason) { return " (" + reason + ")"; }
 
 // A player from a snapshot and its colours as read from the colour texts; a colour text that does not
 // parse (a read file has passed the format's checks, so only a hand-made model has one) falls back to
@@ -87,15 +88,6 @@ private:
     std::array<Entry, 32> entries;
 };
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 }  // namespace
 
 ManagerStorage* ManagerStorage::Instance = nullptr;
@@ -106,6 +98,9 @@ void ManagerStorage::Awake() {
     if (!Instance) {
         Instance = this;
         GetNode().KeepAcrossScenes();
+        // A kill in the middle of a save leaves its temporary file behind.
+        for (const std::string& name : FileSystem::RemoveInterruptedWrites(FileSystem::GetDataFolder()))
+            engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
     } else if (Instance != this) {
         GetNode().Destroy();
     }
@@ -151,9 +146,11 @@ std::int64_t ManagerStorage::GetInitialMoney() {
         const std::string& text = std::get<std::string>(*v);
         std::int64_t value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return value;
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && MoneyMath::InRange(value))
+            return value;
     }
-    // Missing, or not the text of a 64-bit integer (a settings file edited by hand).
+    // Missing, or not the text of a 64-bit integer within the bound of balances (a settings file edited
+    // by hand).
     SetInitialMoney(DEFAULT_INITIAL_MONEY);
     return DEFAULT_INITIAL_MONEY;
 }
@@ -169,12 +166,12 @@ Result<SaveDataModel> ManagerStorage::ReadSaveFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     if (!FileSystem::ReadFile(path, SaveDataFormat::MAX_FILE_BYTES, bytes, reason))
-        return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva." + Detail(reason));
+        return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva.", reason);
     auto model = SaveDataFormat::Read(bytes);
     if (!model)
-        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado." + Detail(model.Error()));
+        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", model.Error());
     if (std::string problem = PlayableProblem(model.Value()); !problem.empty())
-        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado." + Detail(problem));
+        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", problem);
     return model;
 }
 
@@ -192,12 +189,12 @@ std::string ManagerStorage::PlayableProblem(const SaveDataModel& model) {
 
 Status ManagerStorage::WriteSaveFile(const std::string& path, const SaveDataModel& model) {
     if (std::string problem = SaveDataFormat::Check(model); !problem.empty())
-        return Status::Failure("A partida tem dados inválidos e não foi salva." + Detail(problem));
+        return Status::Failure("A partida tem dados inválidos e não foi salva.", problem);
     std::vector<std::uint8_t> bytes = SaveDataFormat::Write(model);
     std::string reason;
     if (!FileSystem::WriteFileAtomic(path, bytes, reason))
-        return Status::Failure("Não foi possível salvar a partida: " + WriteProblem(FileSystem::LastErrorCode()) + "." +
-                               Detail(reason));
+        return Status::Failure("Não foi possível salvar a partida: " + WriteProblem(FileSystem::LastErrorCode()) + ".",
+                               reason);
     return engine::serial::Success();
 }
 
@@ -213,7 +210,7 @@ Status ManagerStorage::SaveGame() {
 Status ManagerStorage::LoadGame() {
     if (!HasSavedGame()) return engine::serial::Success();
     auto model = ReadSaveFile(SavedGamePath());
-    if (!model) return Status::Failure(model.Error());
+    if (!model) return model.As<engine::serial::Done>();
     MyUtil::players = CastToListPlayer(model.Value().players);
     MyUtil::transactions = CastToTransaction(model.Value().transactions);
     MyUtil::playWithCards = model.Value().playWithCards;
@@ -226,27 +223,56 @@ Result<std::optional<SaveDataModel>> ManagerStorage::GetSavedGameData() {
     using R = Result<std::optional<SaveDataModel>>;
     if (!HasSavedGame()) return R(std::nullopt);
     auto model = ReadSaveFile(SavedGamePath());
-    if (!model) return R::Failure(model.Error());
+    if (!model) return model.As<std::optional<SaveDataModel>>();
     return R(std::optional<SaveDataModel>(std::move(model).Value()));
 }
 
 Status ManagerStorage::EraseGameData() {
     std::string reason;
     if (!FileSystem::DeleteFile(SavedGamePath(), reason))
-        return Status::Failure("Não foi possível apagar a partida salva." + Detail(reason));
+        return Status::Failure("Não foi possível apagar a partida salva.", reason);
     return engine::serial::Success();
 }
 
 Result<std::string> ManagerStorage::QuarantineSavedGame() {
     std::string path = SavedGamePath();
     if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para mover.");
-    std::string base = path + ".damaged-" + Timestamp();
-    std::string target = base;
-    for (int n = 2; FileSystem::Exists(target); ++n) target = base + "-" + std::to_string(n);
-    std::string reason;
-    if (!FileSystem::Rename(path, target, reason))
-        return Result<std::string>::Failure("Não foi possível mover a partida danificada." + Detail(reason));
-    return target;
+    std::string moved, reason;
+    if (!FileSystem::MoveAside(path, DAMAGED_KIND, moved, reason))
+        return Result<std::string>::Failure("Não foi possível mover a partida danificada.", reason);
+    return moved;
+}
+
+Result<std::string> ManagerStorage::SetAsideSavedGame() {
+    std::string path = SavedGamePath();
+    if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para guardar.");
+    std::string moved, reason;
+    if (!FileSystem::MoveAside(path, PREVIOUS_KIND, moved, reason))
+        return Result<std::string>::Failure("Não foi possível guardar a partida anterior.", reason);
+    // The names sort by the time of the move; within one second by the "-N" that follows it.
+    std::string prefix = SAVE_FILE_NAME + "." + PREVIOUS_KIND + "-";
+    struct Copy {
+        std::string stamp;
+        int number;
+        std::string name;
+    };
+    std::vector<Copy> copies;
+    for (const std::string& name : FileSystem::ListFolder(FileSystem::GetDataFolder())) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        std::string stamp = rest.substr(0, 15);
+        int number = 1;
+        if (rest.size() > 16 && rest[15] == '-') std::from_chars(rest.data() + 16, rest.data() + rest.size(), number);
+        copies.push_back({stamp, number, name});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number);
+    });
+    for (std::size_t i = KEPT_PREVIOUS_MATCHES; i < copies.size(); ++i) {
+        std::string ignored;
+        if (!FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name), ignored)) engine::platform::Log::Write(ignored);
+    }
+    return moved;
 }
 
 std::vector<PlayerModel> ManagerStorage::CastToListPlayerModel(const std::vector<std::shared_ptr<Player>>& players) {

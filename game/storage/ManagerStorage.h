@@ -17,7 +17,8 @@ namespace game {
 
 // The settings the game keeps between runs and the saved match file "savedGameData.bkk" in the data
 // folder. Single instance, survives scene changes. Failures of the file come back as values whose
-// reason is a Portuguese sentence for the players, followed by the technical detail in parentheses.
+// Message() is a Portuguese sentence for the players and whose Detail() is the technical reason for
+// the log and the command line (Error() holds both).
 class ManagerStorage : public engine::scene::Component {
     MAQ_COMPONENT(ManagerStorage)
 public:
@@ -65,6 +66,13 @@ public:
     // Moves a damaged file aside to "savedGameData.bkk.damaged-YYYYMMDD-HHMMSS" (with "-2", "-3", ... if
     // taken) and returns the new path.
     Result<std::string> QuarantineSavedGame();
+    // The resume offer refused: the unfinished match is moved aside to
+    // "savedGameData.bkk.previous-YYYYMMDD-HHMMSS" instead of being deleted, so that a wrong tap loses
+    // nothing; of those copies only the newest KEPT_PREVIOUS_MATCHES stay. Returns the new path.
+    Result<std::string> SetAsideSavedGame();
+    static constexpr std::size_t KEPT_PREVIOUS_MATCHES = 3;
+    static inline const std::string DAMAGED_KIND = "damaged";
+    static inline const std::string PREVIOUS_KIND = "previous";
 
     static std::string SavedGamePath();
 

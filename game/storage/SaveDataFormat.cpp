@@ -6,6 +6,7 @@
 
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "game/core/MoneyMath.h"
 #include "game/storage/ColorText.h"
 
 namespace game {
@@ -24,7 +25,18 @@ constexpr std::int32_t LIBRARY_ID = 2;  // the serializer numbers the library ri
 constexpr std::size_t MAX_RECORDS = 200000;
 constexpr std::size_t MAX_COPIED_STRING_BYTES = 64u << 20;
 
+// The stream of the largest match the mapping takes, with a margin: each record and its two snapshots
+// are objects, each snapshot has three strings; a handful of lists and arrays besides. The reader's
+// memory stays within a fixed multiple of these, whatever the file holds.
+NrbfLimits StreamLimits() {
+    NrbfLimits limits;
+    limits.maxObjects = 3 * MAX_RECORDS + 1024;
+    limits.maxStrings = 6 * MAX_RECORDS + 1024;
+    return limits;
+}
+
 constexpr int TRANSACTION_TYPES = 8;
+const std::string MAGNITUDE_TEXT = "the limit of " + std::to_string(MoneyMath::MAX_MAGNITUDE);
 constexpr int COLORS = 6;
 
 // The class descriptions the writer uses, built once for LIBRARY_NAME.
@@ -328,16 +340,24 @@ struct MapError {
 // What is wrong with a snapshot, without saying where; empty if nothing.
 std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
     if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS) return " has an unknown colour " + std::to_string(p.pinColorEnum);
+    if (!MoneyMath::InRange(p.money)) return " has a balance of " + std::to_string(p.money) + ", beyond " + MAGNITUDE_TEXT;
     if (!colourTexts) return {};
     if (!ColorText::Parse(p.pinColor)) return " has an unreadable colour \"" + p.pinColor + "\"";
     if (!ColorText::Parse(p.pinColorDisable)) return " has an unreadable colour \"" + p.pinColorDisable + "\"";
     return {};
 }
 
-// What is wrong with a ledger record, without saying where; empty if nothing.
-std::string CheckRecord(const TransactionModel& t, bool colourTexts) {
+// What is wrong with a record of ledger list `list`, without saying where; empty if nothing. A record
+// belongs to the list of its own player, so list 0 has none.
+std::string CheckRecord(const TransactionModel& t, std::size_t list, bool colourTexts) {
+    if (list == 0) return " is in list 0, which belongs to no player";
+    if (!t.player) return " has no player";
+    if (t.player->id < 0 || static_cast<std::size_t>(t.player->id) != list)
+        return " belongs to the player with the id " + std::to_string(t.player->id);
     if (t.transactionType < 0 || t.transactionType >= TRANSACTION_TYPES)
         return " has an unknown type " + std::to_string(t.transactionType);
+    if (!MoneyMath::InRange(t.valuePrice))
+        return " has an amount of " + std::to_string(t.valuePrice) + ", beyond " + MAGNITUDE_TEXT;
     for (const auto* snapshot : {&t.player, &t.playerDestiny})
         if (*snapshot)
             if (auto problem = CheckPlayer(**snapshot, colourTexts); !problem.empty()) return problem;
@@ -419,7 +439,7 @@ public:
                 TransactionModel& t = out.emplace_back(empty);
                 Transaction(graph.Element(*records, i), t);
                 if (recordProblem.empty())
-                    if (std::string problem = CheckRecord(t, false); !problem.empty()) recordProblem = RecordPlace(k, i) + problem;
+                    if (std::string problem = CheckRecord(t, k, false); !problem.empty()) recordProblem = RecordPlace(k, i) + problem;
             }
         }
 
@@ -588,7 +608,7 @@ void SaveDataFormat::Write(const SaveDataModel& model, std::vector<std::uint8_t>
 engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MAX_FILE_BYTES)
         return Result<SaveDataModel>::Failure("the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
-    static const NrbfReader reader(AllowedClass);
+    static const NrbfReader reader(AllowedClass, StreamLimits());
     auto graph = reader.Read(bytes);
     if (!graph) return Result<SaveDataModel>::Failure(graph.Error());
     try {
@@ -615,7 +635,7 @@ std::string SaveDataFormat::CheckModel(const SaveDataModel& model, bool colourTe
     if (std::string problem = CheckRoster(model, colourTexts); !problem.empty()) return problem;
     for (std::size_t k = 0; k < model.transactions.size(); ++k)
         for (std::size_t i = 0; i < model.transactions[k].size(); ++i)
-            if (std::string problem = CheckRecord(model.transactions[k][i], colourTexts); !problem.empty())
+            if (std::string problem = CheckRecord(model.transactions[k][i], k, colourTexts); !problem.empty())
                 return RecordPlace(k, i) + problem;
     return {};
 }

@@ -24,8 +24,9 @@ namespace game {
 // member names, class records with or without member types, strings inline or by reference, runs of
 // nulls, both kinds of object arrays, colour text with a decimal comma or dot) and only these classes
 // and the system types they need. The content is then checked so that a loaded match cannot break the
-// game: at most MAX_PLAYERS players with ids 1 to N, one ledger list per id plus list 0, known colours
-// and record types, readable colour text.
+// game: at most MAX_PLAYERS players with ids 1 to N, one ledger list per id plus list 0 (empty), each
+// record in the list of its own player, known colours and record types, readable colour text, and
+// balances and amounts within MoneyMath::MAX_MAGNITUDE.
 class SaveDataFormat {
 public:
     static constexpr std::string_view LIBRARY_NAME = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/host/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
+#include "game/core/MoneyMath.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
@@ -18,12 +20,6 @@ namespace {
 
 using engine::platform::FileSystem;
 using engine::platform::Settings;
-
-constexpr const char* USAGE =
-    "uso: maquininha [--data-dir PASTA] savefile show|check [ARQUIVO]\n"
-    "     maquininha [--data-dir PASTA] savefile make ARQUIVO   (JSON na entrada padrão)\n"
-    "     maquininha [--data-dir PASTA] settings show\n"
-    "     maquininha [--data-dir PASTA] settings set CHAVE VALOR\n";
 
 enum class KeyType { Float, Int, String };
 
@@ -47,8 +43,9 @@ double ShortestDouble(float v) {
     return d;
 }
 
+// The app's usage: one text for the options and every command.
 int Usage(std::ostream& err) {
-    err << USAGE;
+    err << engine::host::CommandLine::Usage();
     return 1;
 }
 
@@ -114,6 +111,11 @@ int SaveFile(const std::vector<std::string>& args, const std::string& dataDir, s
             err << "JSON inválido para uma partida: " << model.Error() << "\n";
             return 1;
         }
+        // What the app would refuse to resume is not written.
+        if (std::string problem = ManagerStorage::PlayableProblem(model.Value()); !problem.empty()) {
+            err << "A partida não pode ser jogada e não foi gravada (" << problem << ").\n";
+            return 1;
+        }
         auto status = ManagerStorage::WriteSaveFile(path, model.Value());
         if (!status) {
             err << path << ": " << status.Error() << "\n";
@@ -130,8 +132,12 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
     const std::string& action = args[1];
     if (action == "show" && args.size() == 2) {
         if (!UseDataFolder(dataDir, err)) return 1;
-        std::string reason;
         Settings& store = Settings::Default();
+        if (!store.Damage().empty()) {
+            err << "As configurações não puderam ser lidas e valem as de fábrica: " << store.Damage() << "\n";
+            return 1;
+        }
+        std::string reason;
         if (!store.Load(&reason)) {
             err << "Não foi possível ler as configurações: " << reason << "\n";
             return 1;
@@ -178,9 +184,11 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
                 break;
             }
             case KeyType::String: {
+                // The range the initial-value popup takes.
                 std::int64_t v = 0;
-                if (!ParseWhole(text, v)) {
-                    err << key << " espera um número inteiro, não \"" << text << "\".\n";
+                if (!ParseWhole(text, v) || v < 0 || v > MoneyMath::MAX_TYPED_AMOUNT) {
+                    err << key << " espera um número inteiro de 0 a " << MoneyMath::MAX_TYPED_AMOUNT << ", não \""
+                        << text << "\".\n";
                     return 1;
                 }
                 store.SetString(key, std::to_string(v));

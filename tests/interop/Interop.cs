@@ -152,7 +152,7 @@ static class Program
         root.transactions[1].Add(Record(0, 3, 1500, 1, culture));
         root.transactions[2].Add(Record(1, 4, 1500, 0, culture));
         root.transactions[3].Add(Record(2, 7, 2000, -1, culture));
-        root.transactions[4].Add(Record(3, 1, long.MaxValue, -1, culture));
+        root.transactions[4].Add(Record(3, 1, 1000000000000000L, -1, culture));
         root.transactions[4].Add(Record(3, 2, 0, -1, culture));
         int extra = size == "large" ? 600 : 5;
         for (int k = 0; k < extra; k++) root.transactions[3].Add(Record(2, 1 + k % 7, k * 10, k % 3 == 0 ? k % 6 : -1, culture));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
@@ -114,7 +115,8 @@ TEST_F(Interop, MonoReadsOurFiles) {
         const auto& p = m.players[static_cast<std::size_t>(k % 5)];  // player 6's list stays empty
         std::optional<game::PlayerModel> other;
         if (k % 4 == 1) other = m.players[static_cast<std::size_t>((k + 2) % 6)];
-        m.transactions[static_cast<std::size_t>(p.id)].push_back({p, k % 8, k == 7 ? INT64_MAX : k * 100, other});
+        std::int64_t value = k == 7 ? game::MoneyMath::MAX_MAGNITUDE : k * 100;
+        m.transactions[static_cast<std::size_t>(p.id)].push_back({p, k % 8, value, other});
     }
     m.playWithCards = true;
     m.date = {2025, 1, 31};

@@ -264,6 +264,12 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
         {"touch 1,2 frames", "\"frames\" expects a count at the end"},
         {"key Space", "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)"},
         {"wait -1", "not a valid amount: -1"},
+        {"wait nan", "not a valid amount: nan"},
+        {"wait inf", "not a valid amount: inf"},
+        {"frames NaN", "not a valid amount: NaN"},
+        {"touch nan,nan", "not a point X,Y: nan,nan"},
+        {"touch 1e300,0", "not a point X,Y: 1e300,0"},
+        {"touch 1,2 frames inf", "\"frames\" expects a count at the end"},
         {"expect-scene Game", "the scene is \"Start\""},
         {"shot ../x", "expects a plain file name"},
     };
@@ -271,6 +277,13 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
         EXPECT_FALSE(Play(c.line)) << c.line;
         EXPECT_EQ(error, std::string("t.script:1: ") + c.line + ": " + c.reason);
     }
+}
+
+TEST_F(ScriptRunnerTest, ControlBytesOfABadLineAreEscapedWhenEchoed) {
+    EXPECT_FALSE(Play("wait 1\njump \x1b[2J\x07\tnow\x7f"));
+    EXPECT_EQ(error, "t.script:2: jump \\x1B[2J\\x07\tnow\\x7F: unknown command \"jump\"");
+    EXPECT_FALSE(Play("type \"\x1b]0;x"));
+    EXPECT_EQ(error, "line 1: unclosed quote: type \"\\x1B]0;x");
 }
 
 }  // namespace

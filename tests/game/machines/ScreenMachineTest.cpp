@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -484,6 +485,19 @@ TEST(ScreenMachineTest, TheMachineTemplatesInstantiate) {
     EXPECT_TRUE(main->fillParent);
     EXPECT_NE(main->GetComponent<game::TweenPosition>(), nullptr);
     EXPECT_NE(rig.machine, nullptr);
+}
+
+// A balance at the 64-bit limit (a file from before the bound on balances) receives without overflowing.
+TEST(ScreenMachineTest, ADepositOnABalanceAtTheLimitSaturates) {
+    MachineRig rig(false);
+    PlayerRef ana = rig.Get(Colour::Red);
+    ana->money = std::numeric_limits<std::int64_t>::max() - 5;
+    rig.Open(Action::Deposit, 10);
+    rig.Present(Colour::Red);
+    ASSERT_TRUE(rig.machine->HasPrinted());
+    rig.Seconds(3);
+    EXPECT_TRUE(rig.PressDone());
+    EXPECT_EQ(ana->money, std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace

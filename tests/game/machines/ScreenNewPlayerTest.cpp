@@ -292,6 +292,36 @@ TEST(ScreenNewPlayerTest, ATakenColourIsRefusedAndAnotherIsAccepted) {
     }
 }
 
+// After a refusal the way back to the name and on again is a fresh request: the refusal of the earlier
+// attempt is not shown before any card is laid.
+TEST(ScreenNewPlayerTest, BackAfterARefusalThenNextAsksAfresh) {
+    for (bool withCards : {false, true}) {
+        SCOPED_TRACE(withCards ? "card" : "colour");
+        RegistrationRig rig(withCards);
+        rig.RegisterAnother("Ana", Colour::Red);
+        rig.S().SetName("Beto");
+        rig.PressNext();
+        rig.Seconds(1.1f);
+        if (withCards)
+            rig.LayCard(Colour::Red);
+        else
+            rig.S().OnClickPointRed();  // its circle is hidden; the entry itself refuses the colour
+        rig.Frame();
+        ASSERT_TRUE(rig.Shown(rig.S().stepMachine2));
+        ASSERT_TRUE(rig.PressBack());
+        rig.Seconds(1.1f);
+        EXPECT_EQ(rig.S().CurrentStage(), Stage::Name);
+        rig.PressNext();
+        rig.Seconds(1.1f);
+        EXPECT_EQ(rig.S().CurrentStage(), Stage::Machine);
+        EXPECT_TRUE(rig.Shown(rig.S().stepMachine1));
+        EXPECT_FALSE(rig.Shown(rig.S().stepMachine2));
+        rig.Present(Colour::Green);
+        rig.Seconds(2.6f);
+        EXPECT_EQ(rig.S().CurrentStage(), Stage::Printed);
+    }
+}
+
 TEST(ScreenNewPlayerTest, TheNameIsAskedForAndKeptToTheLimit) {
     struct NameCase {
         const char* typed;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/platform/LocalDate.h"
+#include "engine/platform/Log.h"
 #include "game/popups/PopupSavedGameFound.h"
 #include "tests/game/popups/ResultPopupsFixture.h"
 
@@ -71,14 +72,39 @@ TEST_F(PopupSavedGameFoundTest, YesResumesTheMatchOnTheTable) {
     EXPECT_TRUE(Storage().HasSavedGame());
 }
 
-TEST_F(PopupSavedGameFoundTest, NoErasesTheMatchAndStartsANewOne) {
+TEST_F(PopupSavedGameFoundTest, NoKeepsTheMatchAsideAndStartsANewOne) {
     SavedMatch();
+    const std::string saved = Read(game::ManagerStorage::SavedGamePath());
     PopupSavedGameFound& popup = OpenOffer();
     ASSERT_TRUE(Press(popup.GetNode(), "PopupSavedGameFound.OnClickNo"));
     Frame();
     EXPECT_EQ(scenes, std::vector<std::string>{"ChooseGameMode"});
     EXPECT_FALSE(Storage().HasSavedGame());
     EXPECT_TRUE(MyUtil::players.empty());
+    // A wrong tap loses nothing: the unfinished match is kept whole beside the new one.
+    std::vector<std::string> kept;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("savedGameData.bkk.previous-"))
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(kept[0]), saved);
+}
+
+TEST_F(PopupSavedGameFoundTest, TheDamagedPanelSaysNothingTechnical) {
+    SavedMatch();
+    std::string bytes = Read(game::ManagerStorage::SavedGamePath());
+    // Cut inside a string: the reader's reason has parentheses of its own ("(at byte N)").
+    std::ofstream(game::ManagerStorage::SavedGamePath(), std::ios::binary | std::ios::trunc) << bytes.substr(0, 123);
+    PopupSavedGameFound& popup = OpenOffer();
+    ASSERT_TRUE(popup.IsShowingDamaged());
+    std::string message = TextOf(popup.textDamaged);
+    EXPECT_EQ(message.rfind("O arquivo da partida salva está danificado. Ele foi guardado à parte", 0), 0u) << message;
+    EXPECT_EQ(message.find('('), std::string::npos) << message;
+    EXPECT_EQ(message.find("byte"), std::string::npos) << message;
+    bool logged = false;
+    for (const std::string& line : engine::platform::Log::Lines())
+        logged = logged || (line.find("danificado. (") != std::string::npos && line.find("byte") != std::string::npos);
+    EXPECT_TRUE(logged) << "the technical reason goes to the log";
 }
 
 TEST_F(PopupSavedGameFoundTest, AnUnreadableFileIsKeptAsideAndANewMatchOffered) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,22 @@ TEST(ManagerAudioSoundsTest, ValuesWithoutASoundRaise) {
     EXPECT_THROW(SoundBank::MakeEffect(Sfx::TOTAL), std::runtime_error);
     EXPECT_THROW(SoundBank::Length(Sfx::TOTAL), std::runtime_error);
     EXPECT_THROW(SoundBank::MakeMusic(ManagerAudio::MusicType::TOTAL), std::runtime_error);
+}
+
+// `sounds export DIR`: the folder is made, parents too; a file in its place is an error.
+TEST(ManagerAudioSoundsTest, ExportMakesItsFolder) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "maq-sounds-XXXXXX").string();
+    std::filesystem::path root = mkdtemp(pattern.data());
+    std::filesystem::path folder = root / "novo" / "sons";
+    std::string error;
+    ASSERT_TRUE(SoundBank::ExportWav(folder.string(), error)) << error;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path().extension() == ".wav";
+    EXPECT_EQ(files, 13u);
+    std::ofstream(root / "arquivo") << "x";
+    EXPECT_FALSE(SoundBank::ExportWav((root / "arquivo").string(), error));
+    EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

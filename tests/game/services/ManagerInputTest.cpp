@@ -7,9 +7,12 @@
 #include "engine/ui/Text.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupMessageTitle.h"
+#include "game/popups/PopupMessageTitleOk.h"
+#include "game/popups/SaveFailureNotice.h"
 #include "game/services/ButtonGeneric.h"
 #include "game/services/ManagerInput.h"
 #include "game/setup/ManagerScene.h"
+#include "game/storage/ManagerStorage.h"
 #include "tests/game/services/ServicesFixture.h"
 
 using engine::input::InputEvent;
@@ -266,6 +269,47 @@ TEST_F(ManagerInputTest, ASceneValueOutsideTheTableRaises) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "!!! ERRO !!! ManagerInput - SceneType inexistente");
     }
+}
+
+// The save-failure notice is an OK-only popup whose OK carries the flow on (to the table, after the
+// registration): the back key must not strand the players by only destroying it.
+TEST_F(ManagerInputTest, TheBackKeyOnANoticeWithOnlyAnOkActsAsItsOk) {
+    auto& registry = engine::scene::TypeRegistry::Main();
+    if (!registry.Find(std::string_view("PopupMessageTitleOk")))
+        registry.Register<game::PopupMessageTitleOk>("PopupMessageTitleOk");
+    Node notice{"PopupMessageTitleOk"};
+    notice.tag = "PopupLevel1";
+    auto& title = notice.CreateChild("Title").AddComponent<engine::ui::Text>();
+    auto& message = notice.CreateChild("Message").AddComponent<engine::ui::Text>();
+    auto& ok = notice.AddComponent<game::PopupMessageTitleOk>();
+    ok.textTitle = &title;
+    ok.textDescription = &message;
+    ManagerPopup::Instance->TemplatePopupMessageOk = {"PopupMessageTitleOk", &notice};
+    InScene(SceneType::RegisterPlayers);
+
+    int next = 0;
+    game::SaveFailureNotice::After(
+        game::ManagerStorage::Status::Failure("Não foi possível salvar a partida: não há espaço livre no aparelho.",
+                                              "cannot write \"/x\": File too large"),
+        [&next] { ++next; });
+    ASSERT_EQ(Canvas().Children().size(), 1u);
+    Handle<Node> shown(Canvas().Children().front().get());
+    auto* shownText = shown->Find("Message")->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(shownText->text, "Não foi possível salvar a partida: não há espaço livre no aparelho." +
+                                   game::SaveFailureNotice::TEXT_KEEP_PLAYING);
+    Back();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"PopupClose"});
+    Back();  // nothing open any more: the key goes to the scene, the flow does not run twice
+    EXPECT_EQ(next, 1);
+
+    // An OK notice that nobody waits on is simply closed.
+    Node* bare = ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->TemplatePopupMessageOk);
+    ASSERT_NE(bare, nullptr);
+    Handle<Node> opened(bare);
+    Back();
+    EXPECT_FALSE(opened);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/LocalDate.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
@@ -316,6 +319,145 @@ TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
     }
     EXPECT_TRUE(storage->SaveGame());
     EXPECT_TRUE(storage->GetSavedGameData());
+}
+
+TEST_F(ManagerStorageTest, EveryTruncationGivesThePlayersOnePortugueseSentence) {
+    StartMatch();
+    ASSERT_TRUE(storage->SaveGame());
+    const auto bytes = FileBytes(ManagerStorage::SavedGamePath());
+    const std::string damaged = "O arquivo da partida salva está danificado.";
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        std::ofstream(ManagerStorage::SavedGamePath(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
+        auto read = storage->GetSavedGameData();
+        ASSERT_FALSE(read) << length;
+        ASSERT_EQ(read.Message(), damaged) << length << ": " << read.Error();
+        // The technical reason is kept whole beside it, for the log and the command line.
+        ASSERT_FALSE(read.Detail().empty()) << length;
+        ASSERT_EQ(read.Error(), damaged + " (" + read.Detail() + ")") << length;
+    }
+}
+
+TEST_F(ManagerStorageTest, LeftoversOfInterruptedSavesGoAtStart) {
+    const std::vector<std::string> leftovers = {"savedGameData.bkk.tmp-a1B2c3", "settings.json.tmp-XYZ123"};
+    const std::vector<std::string> others = {"savedGameData.bkk", "savedGameData.bkk.damaged-20250101-120000",
+                                             "notes.tmp-1", "savedGameData.bkk.tmp-toolong1", ".tmp-abcdef"};
+    for (const auto& name : leftovers) std::ofstream(folder.File(name)) << "half a save";
+    for (const auto& name : others) std::ofstream(folder.File(name)) << "kept";
+    std::filesystem::create_directory(folder.File("folder.tmp-abcdef"));
+
+    // The app's start: the storage service comes up again.
+    tree.AddToScene(std::make_unique<Node>("Restart"));
+    ManagerStorage::Instance = nullptr;
+    auto node = std::make_unique<Node>("ManagerStorage2");
+    node->AddComponent<ManagerStorage>();
+    tree.AddToScene(std::move(node));
+    ASSERT_NE(ManagerStorage::Instance, nullptr);
+
+    for (const auto& name : leftovers) EXPECT_FALSE(FileSystem::Exists(folder.File(name))) << name;
+    for (const auto& name : others) EXPECT_TRUE(FileSystem::Exists(folder.File(name))) << name;
+    EXPECT_TRUE(FileSystem::Exists(folder.File("folder.tmp-abcdef")));
+    EXPECT_TRUE(engine::platform::Log::Contains("removed the leftover of an interrupted save: settings.json.tmp-XYZ123"));
+}
+
+TEST_F(ManagerStorageTest, ARefusedMatchIsSetAsideAndOnlyTheLastFewKept) {
+    StartMatch();
+    std::vector<std::vector<std::uint8_t>> saves;
+    for (int i = 0; i < 5; ++i) {
+        MyUtil::players[0]->money = 1000 * i;
+        ASSERT_TRUE(storage->SaveGame());
+        saves.push_back(FileBytes(ManagerStorage::SavedGamePath()));
+        auto kept = storage->SetAsideSavedGame();
+        ASSERT_TRUE(kept) << kept.Error();
+        EXPECT_TRUE(std::regex_match(kept.Value(), std::regex(".*/savedGameData\\.bkk\\.previous-\\d{8}-\\d{6}(-\\d+)?")))
+            << kept.Value();
+        EXPECT_FALSE(storage->HasSavedGame());
+    }
+    std::vector<std::vector<std::uint8_t>> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        if (entry.path().filename().string().starts_with("savedGameData.bkk.previous-"))
+            copies.push_back(FileBytes(entry.path().string()));
+    ASSERT_EQ(copies.size(), ManagerStorage::KEPT_PREVIOUS_MATCHES);
+    // The newest ones stay.
+    for (std::size_t i = saves.size() - ManagerStorage::KEPT_PREVIOUS_MATCHES; i < saves.size(); ++i)
+        EXPECT_NE(std::find(copies.begin(), copies.end(), saves[i]), copies.end()) << i;
+    EXPECT_FALSE(storage->SetAsideSavedGame());  // nothing left to set aside
+}
+
+TEST_F(ManagerStorageTest, SomethingOtherThanAFileAtThePathIsRefusedWithoutWaiting) {
+    StartMatch();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = ManagerStorage::SavedGamePath();
+        c.make(path);
+        ASSERT_TRUE(storage->HasSavedGame());
+        auto read = storage->GetSavedGameData();  // a FIFO without a writer would block a plain open
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Message(), "Não foi possível ler a partida salva.");
+        EXPECT_NE(read.Detail().find("not a regular file"), std::string::npos) << read.Detail();
+        auto saved = storage->SaveGame();
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.Message().rfind("Não foi possível salvar a partida: ", 0), 0u) << saved.Error();
+        EXPECT_FALSE(FileSystem::IsRegularFile(path)) << "left in place, not replaced";
+        ASSERT_TRUE(storage->QuarantineSavedGame());
+        EXPECT_TRUE(storage->SaveGame());
+        ASSERT_TRUE(storage->EraseGameData());
+    }
+}
+
+TEST_F(ManagerStorageTest, AnUnreadableSettingsFileIsKeptAside) {
+    const std::string damaged = "{\"MusicVolume\": {\"float\": 0.2}, \"InitialValue\": {\"string\": \"25000\"";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool isFifo;
+    };
+    const Case cases[] = {
+        {"cut short", [&damaged](const std::string& p) { std::ofstream(p) << damaged; }, false},
+        {"a FIFO, which a plain open would wait on forever",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage_test::TestFolder other;
+        c.make(other.File("settings.json"));
+        engine::platform::Log::Clear();
+        EXPECT_EQ(storage->GetMusicVolume(), 0.5f);  // the store of the new folder, from scratch
+        EXPECT_EQ(storage->GetInitialMoney(), 10000);
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(other.path))
+            if (entry.path().filename().string().starts_with("settings.json.damaged-")) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (c.isFifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(aside[0]));
+        } else {
+            std::ifstream in(aside[0]);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+        }
+        EXPECT_TRUE(FileSystem::IsRegularFile(other.File("settings.json")));  // the defaults, written anew
+        EXPECT_FALSE(Settings::Default().Damage().empty());
+        bool logged = false;
+        for (const auto& line : engine::platform::Log::Lines()) logged = logged || line.find("settings unreadable") == 0;
+        EXPECT_TRUE(logged);
+    }
+}
+
+TEST_F(ManagerStorageTest, AnInitialValueBeyondTheBoundOfBalancesFallsBackToTheDefault) {
+    for (const char* text : {"9223372036854775807", "1000000000000001", "-1000000000000001"}) {
+        SCOPED_TRACE(text);
+        Settings::Default().SetString("InitialValue", text);
+        EXPECT_EQ(storage->GetInitialMoney(), 10000);
+    }
+    Settings::Default().SetString("InitialValue", "1000000000000000");
+    EXPECT_EQ(storage->GetInitialMoney(), 1000000000000000);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <random>
 
 #include "engine/serial/NrbfWriter.h"
+#include "game/core/MoneyMath.h"
 #include "game/storage/SaveDataFormat.h"
+#include "tests/game/storage/FloodStream.h"
 #include "tests/game/storage/VariantStream.h"
 
 using game::PlayerModel;
@@ -20,18 +22,18 @@ PlayerModel Snapshot(int id, std::string name, std::int64_t money, const char* c
 }
 
 // Three players (accents, emoji, quotes), list 0 empty, an empty list of a player, records with and
-// without counterparts, the extremes of the amounts.
+// without counterparts, the extremes of the amounts a file may hold.
 SaveDataModel SampleMatch() {
     SaveDataModel m;
     PlayerModel ana = Snapshot(1, "Ana Lúcia", 8500, "0,8863#0,3412#0,2588#1", "0,4627#0,1647#0,1216#1", 0);
     PlayerModel ze = Snapshot(2, "Zé 😀 \"Tio\"", 11500, "0,0862#0,4902#0,2745#1", "0,0431#0,247#0,1372#1", 1);
-    PlayerModel bia = Snapshot(3, "", std::numeric_limits<std::int64_t>::min(), "0,4584#0,4627#0,4588#1",
+    PlayerModel bia = Snapshot(3, "", -game::MoneyMath::MAX_MAGNITUDE, "0,4584#0,4627#0,4588#1",
                                "0,2588#0,2431#0,2392#1", 5);
     m.players = {ze, ana, bia};  // roster order after a ranking
     m.transactions.resize(4);
     m.transactions[1] = {{ana, 0, 10000, std::nullopt}, {ana, 3, 1500, ze}};
     m.transactions[2] = {{ze, 0, 10000, std::nullopt}, {ze, 4, 1500, ana},
-                         {ze, 7, std::numeric_limits<std::int64_t>::max(), std::nullopt}};
+                         {ze, 7, game::MoneyMath::MAX_MAGNITUDE, std::nullopt}};
     m.playWithCards = true;
     m.date = {2024, 2, 29};
     return m;
@@ -253,6 +255,19 @@ TEST(SaveDataFormat, ContentThatWouldBreakTheGameIsRefused) {
         {"colour text with three parts", [](SaveDataModel& m) { m.transactions[1][0].player->pinColor = "1#1#1"; },
          "unreadable colour"},
         {"unknown record type", [](SaveDataModel& m) { m.transactions[2][1].transactionType = 8; }, "unknown type"},
+        {"a record in another player's list", [](SaveDataModel& m) { m.transactions[1][1].player = m.players[0]; },
+         "record 2 of ledger list 1 belongs to the player with the id 2"},
+        {"a record in list 0", [](SaveDataModel& m) { m.transactions[0].push_back(m.transactions[1][0]); },
+         "record 1 of ledger list 0 is in list 0"},
+        {"a record without its player", [](SaveDataModel& m) { m.transactions[2][0].player.reset(); }, "has no player"},
+        {"a balance beyond the bound", [](SaveDataModel& m) { m.players[1].money = game::MoneyMath::MAX_MAGNITUDE + 1; },
+         "has a balance of 1000000000000001"},
+        {"the largest balance of 64 bits",
+         [](SaveDataModel& m) { m.transactions[1][0].player->money = std::numeric_limits<std::int64_t>::max(); },
+         "beyond the limit"},
+        {"an amount beyond the bound",
+         [](SaveDataModel& m) { m.transactions[2][1].valuePrice = -game::MoneyMath::MAX_MAGNITUDE - 1; },
+         "has an amount of -1000000000000001"},
         {"too many players",
          [](SaveDataModel& m) {
              m = LargeMatch(0);
@@ -270,6 +285,43 @@ TEST(SaveDataFormat, ContentThatWouldBreakTheGameIsRefused) {
         ASSERT_FALSE(read);
         EXPECT_NE(read.Error().find(c.reason), std::string::npos) << read.Error();
     }
+}
+
+TEST(SaveDataFormat, TheLongestMatchReads) {
+    auto read = SaveDataFormat::Read(SaveDataFormat::Write(LargeMatch(200000)));
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value().transactions[1].size(), 200000u / 6 + 1);
+}
+
+// 64 MB of records that nothing references stop at the reader's bounds, long before the end of the
+// file (its memory is measured in bench/storage_memory.cpp).
+TEST(SaveDataFormat, AFloodOfUnreferencedRecordsIsRefused) {
+    using storage_test::Flood;
+    const struct {
+        const char* name;
+        Flood kind;
+        const char* reason;
+    } cases[] = {
+        {"records without members", Flood::EmptyRecords, "objects"},
+        {"records with their members", Flood::FullRecords, "objects"},
+        {"strings", Flood::Strings, "strings"},
+        {"libraries", Flood::Libraries, "libraries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = storage_test::FloodStream(SampleMatch(), c.kind, SaveDataFormat::MAX_FILE_BYTES);
+        ASSERT_LE(bytes.size(), SaveDataFormat::MAX_FILE_BYTES);
+        ASSERT_GT(bytes.size(), SaveDataFormat::MAX_FILE_BYTES - 32);
+        auto read = SaveDataFormat::Read(bytes);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.Error().find("more than"), std::string::npos) << read.Error();
+        EXPECT_NE(read.Error().find(c.reason), std::string::npos) << read.Error();
+    }
+    // A few such records are only clutter: the match reads.
+    auto small = storage_test::FloodStream(SampleMatch(), Flood::FullRecords, 64 * 1024);
+    auto read = SaveDataFormat::Read(small);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value(), SampleMatch());
 }
 
 }  // namespace

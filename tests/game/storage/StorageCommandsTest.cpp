@@ -25,12 +25,13 @@ Outcome Command(std::vector<std::string> args, const std::string& input = "") {
 
 const char* MATCH_JSON = R"({"players":[
   {"id":2,"name":"Zé 😀","money":-250,"pinColor":"0,0862#0,4902#0,2745#1","pinColorDisable":"0,0431#0,247#0,1372#1","pinColorEnum":1},
-  {"id":1,"name":"Ana","money":9223372036854775807,"pinColor":"0.8863#0.3412#0.2588#1","pinColorDisable":"0,4627#0,1647#0,1216#1","pinColorEnum":0}],
+  {"id":1,"name":"Ana","money":1000000000000000,"pinColor":"0.8863#0.3412#0.2588#1","pinColorDisable":"0,4627#0,1647#0,1216#1","pinColorEnum":0}],
  "transactions":[[],
   [{"player":{"id":1,"name":"Ana","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":0},
     "transactionType":3,"valuePrice":1500,
     "playerDestiny":{"id":2,"name":"Zé 😀","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":1}}],
-  [{"player":null,"transactionType":0,"valuePrice":10000,"playerDestiny":null}]],
+  [{"player":{"id":2,"name":"Zé 😀","money":10000,"pinColor":"1#1#1#1","pinColorDisable":"1#1#1#1","pinColorEnum":1},
+    "transactionType":0,"valuePrice":10000,"playerDestiny":null}]],
  "playWithCards":false,"date":"2023-12-31"})";
 
 TEST(StorageCommands, SaveFileMakeShowAndCheck) {
@@ -55,6 +56,16 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
     wrong["players"][0]["pinColorEnum"] = 9;
     nlohmann::json extra = nlohmann::json::parse(MATCH_JSON);
     extra["score"] = 1;
+    // Well-formed matches that the app would call damaged: none is written.
+    nlohmann::json nobody = nlohmann::json::parse(MATCH_JSON);
+    nobody["players"] = nlohmann::json::array();
+    nobody["transactions"] = nlohmann::json::array({nlohmann::json::array()});
+    nlohmann::json oneColour = nlohmann::json::parse(MATCH_JSON);
+    oneColour["players"][0]["pinColorEnum"] = 0;
+    nlohmann::json foreign = nlohmann::json::parse(MATCH_JSON);
+    foreign["transactions"][2][0]["player"]["id"] = 1;
+    nlohmann::json rich = nlohmann::json::parse(MATCH_JSON);
+    rich["players"][0]["money"] = 9223372036854775807LL;
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -68,7 +79,12 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
         {"input not JSON", {"savefile", "make", folder.File("a.bkk")}, "{", "não é JSON"},
         {"unknown key", {"savefile", "make", folder.File("a.bkk")}, extra.dump(), "unknown key \"score\""},
         {"impossible colour", {"savefile", "make", folder.File("a.bkk")}, wrong.dump(), "unknown colour 9"},
-        {"unknown command", {"savefile", "erase", damaged}, "", "uso:"},
+        {"unknown command", {"savefile", "erase", damaged}, "", "usage:"},
+        {"no players", {"savefile", "make", folder.File("a.bkk")}, nobody.dump(), "não foi gravada (no players)"},
+        {"two players, one colour", {"savefile", "make", folder.File("a.bkk")}, oneColour.dump(), "share a colour"},
+        {"a record in another player's list", {"savefile", "make", folder.File("a.bkk")}, foreign.dump(),
+         "belongs to the player with the id 1"},
+        {"a balance near the 64-bit limit", {"savefile", "make", folder.File("a.bkk")}, rich.dump(), "beyond the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,14 +100,14 @@ TEST(StorageCommands, SettingsSetAndShow) {
     storage_test::TestFolder folder;
     storage_test::TestFolder other;  // the current data folder is another one: --data-dir must be honoured
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"MusicVolume", "0.7"}, {"Mute", "1"}, {"InitialValue", "-007"}, {"UnexpectedGame", "0"}}) {
+             {"MusicVolume", "0.7"}, {"Mute", "1"}, {"InitialValue", "007"}, {"UnexpectedGame", "0"}}) {
         Outcome set = Command({"--data-dir", folder.path, "settings", "set", key, value});
         EXPECT_EQ(set.code, 0) << key << ": " << set.err;
     }
     Outcome show = Command({"--data-dir", folder.path, "settings", "show"});
     ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_EQ(nlohmann::json::parse(show.out),
-              nlohmann::json::parse(R"({"InitialValue":{"string":"-7"},"Mute":{"int":1},"MusicVolume":{"float":0.7},
+              nlohmann::json::parse(R"({"InitialValue":{"string":"7"},"Mute":{"int":1},"MusicVolume":{"float":0.7},
                                        "UnexpectedGame":{"int":0}})"));
     engine::platform::Settings disk(folder.File("settings.json"));
     ASSERT_TRUE(disk.Load());
@@ -106,6 +122,8 @@ TEST(StorageCommands, SettingsSetAndShow) {
         {"Mute", "0.5", "espera 0 ou 1"},       {"BonusGame", "sim", "espera 0 ou 1"},
         {"SoundVolume", "0,5", "de 0 a 1"},     {"SoundVolume", "2", "de 0 a 1"},
         {"InitialValue", "10k", "número inteiro"}, {"InitialValue", "99999999999999999999", "número inteiro"},
+        {"InitialValue", "-5000", "de 0 a 99999999"}, {"InitialValue", "100000000", "de 0 a 99999999"},
+        {"InitialValue", "9223372036854775807", "de 0 a 99999999"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.key + " " + c.value);
@@ -114,6 +132,25 @@ TEST(StorageCommands, SettingsSetAndShow) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
     EXPECT_EQ(Command({"--data-dir", folder.path, "settings", "show"}).out, show.out);
+}
+
+TEST(StorageCommands, TheLargestInitialValueThePopupTakesIsAccepted) {
+    storage_test::TestFolder folder;
+    Outcome set = Command({"--data-dir", folder.path, "settings", "set", "InitialValue", "99999999"});
+    EXPECT_EQ(set.code, 0) << set.err;
+    engine::platform::Settings disk(folder.File("settings.json"));
+    ASSERT_TRUE(disk.Load());
+    EXPECT_EQ(disk.GetString("InitialValue"), "99999999");
+}
+
+TEST(StorageCommands, SettingsShowReportsADamagedFileKeptAside) {
+    storage_test::TestFolder folder;
+    storage_test::TestFolder other;  // the store is read again for the folder of the command
+    std::ofstream(folder.File("settings.json")) << "{\"Mute\": ";
+    Outcome show = Command({"--data-dir", folder.path, "settings", "show"});
+    EXPECT_EQ(show.code, 1);
+    EXPECT_NE(show.err.find("settings.json.damaged-"), std::string::npos) << show.err;
+    EXPECT_FALSE(engine::platform::FileSystem::Exists(folder.File("settings.json")));
 }
 
 }  // namespace
