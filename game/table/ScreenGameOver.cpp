@@ -4,7 +4,6 @@
 #include "game/core/MyUtil.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupMessageTitleOk.h"
-#include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/storage/ManagerStorage.h"
 
@@ -56,7 +55,7 @@ void ScreenGameOver::TellEraseFailure(const engine::serial::Status& erased) {
         return;
     }
     Handle<Node> shown(node);
-    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, SaveFailureNotice::PlayerText(erased.Error()) + TEXT_ERASE_FAILED_NEXT,
+    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, erased.Message() + TEXT_ERASE_FAILED_NEXT,
                           [shown] {
                               if (Node* n = shown.Get()) n->Destroy();
                           });
