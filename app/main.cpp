@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     if (!commandLine->card.empty()) {
         auto deck = game::ManagerUnexpected::DeckForOption(commandLine->card);
         if (!deck) {
-            std::fprintf(stderr, "bad --card \"%s\" (a deck index 0 to %zu, payValue or reciveAll)\n",
+            std::fprintf(stderr, "bad --card \"%s\" (deck indexes 0 to %zu, payValue or reciveAll, separated by commas)\n",
                          commandLine->card.c_str(), game::MyUtil::CARDS.size() - 1);
             return 2;
         }

@@ -24,7 +24,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* CommandLine::Usage() {
     return "usage: maquininha [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]\n"
            "                  [--data-dir DIR] [--seed N] [--scene NAME] [--frames N]\n"
-           "                  [--card N|payValue|reciveAll]\n"
+           "                  [--card N|payValue|reciveAll[,...]]\n"
            "       maquininha [--data-dir DIR] savefile show FILE | savefile make FILE\n"
            "       maquininha [--data-dir DIR] settings show | settings set KEY VALUE\n";
 }

@@ -1,5 +1,6 @@
 #include "game/popups/ManagerUnexpected.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -90,13 +91,27 @@ CardUnexpected ManagerUnexpected::TestCardReciveAll() {
 }
 
 std::optional<std::vector<CardUnexpected>> ManagerUnexpected::DeckForOption(const std::string& option) {
-    if (option == "payValue") return std::vector<CardUnexpected>{TestCardPayValue()};
-    if (option == "reciveAll") return std::vector<CardUnexpected>{TestCardReciveAll()};
-    std::size_t index = 0;
-    auto [end, ec] = std::from_chars(option.data(), option.data() + option.size(), index);
-    if (option.empty() || ec != std::errc() || end != option.data() + option.size() || index >= MyUtil::CARDS.size())
-        return std::nullopt;
-    return std::vector<CardUnexpected>{MyUtil::CARDS[index]};
+    std::vector<CardUnexpected> deck;
+    std::size_t from = 0;
+    while (from <= option.size()) {
+        const std::size_t comma = std::min(option.find(',', from), option.size());
+        const std::string name = option.substr(from, comma - from);
+        from = comma + 1;
+        if (name == "payValue") {
+            deck.push_back(TestCardPayValue());
+            continue;
+        }
+        if (name == "reciveAll") {
+            deck.push_back(TestCardReciveAll());
+            continue;
+        }
+        std::size_t index = 0;
+        auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+        if (name.empty() || ec != std::errc() || end != name.data() + name.size() || index >= MyUtil::CARDS.size())
+            return std::nullopt;
+        deck.push_back(MyUtil::CARDS[index]);
+    }
+    return deck;
 }
 
 }  // namespace game

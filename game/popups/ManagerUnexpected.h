@@ -54,8 +54,9 @@ public:
     // Deals from `deck` instead of the real one (the command line's --card, tests); an empty list goes back
     // to the real deck. A deck of one card deals that card every time.
     static void UseDeck(std::vector<CardUnexpected> deck);
-    // The deck a --card option names: a deck index ("0" to "19"), or "payValue" / "reciveAll" for the
-    // cards kept for trying those effects (the real deck has none). Nothing for any other text.
+    // The deck a --card option names: cards separated by commas, each a deck index ("0" to "19") or
+    // "payValue" / "reciveAll" for the cards kept for trying those effects (the real deck has none).
+    // Nothing for any other text. With two cards the draws alternate, the second card first.
     static std::optional<std::vector<CardUnexpected>> DeckForOption(const std::string& option);
     // Cards of the two effects the real deck never uses.
     static CardUnexpected TestCardPayValue();
