@@ -20,6 +20,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ScreenMetrics.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "game/GameTypes.h"
@@ -43,19 +44,21 @@ struct Seat {
 
 // The real Game scene on a live tree driven by the app's frame loop (no renderer): the managers of the
 // app, a silent sound device, a fresh data folder, and a registered roster whose ledger was opened with
-// `initialMoney` each and saved, as the registration leaves a match.
+// `initialMoney` each and saved, as the registration leaves a match. With `eventCards` the setting
+// "UnexpectedGame" is on, so the table's dealer deals its cards while the match is played.
 class PlayRig {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     PlayRig(bool withCards, const std::vector<Seat>& seats, std::int64_t initialMoney, int pixelWidth,
-            int pixelHeight, std::uint64_t seed) {
+            int pixelHeight, std::uint64_t seed, bool eventCards = false) {
         game::RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-monkey-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         folder = pattern;
         engine::platform::FileSystem::SetDataFolder(folder);
+        engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_UNEXPECTED_GAME, eventCards ? 1 : 0);
         engine::platform::Random::Main().Seed(seed);
 
         game::MyUtil::Reset();
