@@ -90,14 +90,16 @@ void PopupCard::OnDestroy() {
 }
 
 void PopupCard::Update() {
-    if (turned && !faceShown) {
+    if (turned && !turnOver) {
         const engine::ui::Animator* animator = popupAnimator.Get();
         const engine::ui::AnimationClip* clip = animator ? animator->FindClip(animator->CurrentClip()) : nullptr;
-        if (!clip || !animator->IsPlaying() || animator->ClipTime() >= clip->Length() * 0.5f) {
+        const bool playing = clip && animator->IsPlaying();
+        if (!faceShown && (!playing || animator->ClipTime() >= clip->Length() * 0.5f)) {
             faceShown = true;
             if (Node* back = cardBack.Get()) back->SetActive(false);
             if (Node* face = cardFace.Get()) face->SetActive(true);
         }
+        if (!playing) turnOver = true;
     }
     // A step help closed by the back key runs no callback: its machine must read all the same.
     if (pendingHelpArm && (!pendingHelpPopup || pendingHelpPopup->IsDestroying())) {
@@ -405,6 +407,10 @@ void PopupCard::OpenStepHelp(const char* title, const std::string& message, Hand
     ManagerPopup* popups = ManagerPopup::Instance;
     Node* popup = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
     auto* help = popup ? popup->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr;
+    // The help lives in the popup layer, beside the card: it goes when the card goes.
+    DestroyNode(pendingHelpPopup);
+    pendingHelpPopup = popup;
+    pendingHelpArm = nullptr;
     if (!MyUtil::playWithCards) {
         // The colour buttons are live already.
         if (help) help->Configure(title, message, nullptr);
@@ -415,8 +421,6 @@ void PopupCard::OpenStepHelp(const char* title, const std::string& message, Hand
         return;
     }
     Handle<PopupCard> self(this);
-    DestroyNode(pendingHelpPopup);
-    pendingHelpPopup = popup;
     pendingHelpArm = arm;
     help->Configure(title, message, [self, arm] {
         if (PopupCard* card = self.Get()) {

@@ -111,6 +111,8 @@ public:
     static void DisableColor(ScreenMachine& SM, ColorPinType color);
 
     bool IsTurned() const { return turned; }
+    // The turn's animation is over: the face shows at its full sharpness.
+    bool IsTurnOver() const { return turnOver; }
     bool IsFaceShown() const { return faceShown; }
     // The machine waiting for a player (the payer's in a `reciveAll` turn), the receiver's, the keypad.
     ScreenMachine* Machine() const;
@@ -154,6 +156,7 @@ private:
 
     bool turned = false;
     bool faceShown = false;
+    bool turnOver = false;
     bool acted = false;
     // Money moved and recorded for this card (single movements): nothing more is accepted.
     bool settled = false;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/anim/TweenService.h"
 #include "game/machines/ScreenMachine.h"
+#include "engine/input/HitTest.h"
+#include "engine/scene/Transform2D.h"
 #include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/PopupMessageTitleOk.h"
+#include "game/popups/SaveFailureNotice.h"
 #include "game/popups/PopupSettings.h"
 #include "game/services/ScreenInputValue.h"
 #include "tests/game/cards/CardRig.h"
@@ -461,6 +466,44 @@ TEST_P(CardModes, ACardOpenedWhileATableMachineLeavesMovesMoneyOnce) {
     EXPECT_EQ(beto[2].valuePrice, 100);
     EXPECT_EQ(beto[3].valuePrice, 1000);
     EXPECT_EQ(cards.Saved(rig.beto), std::make_pair(std::int64_t{3900}, std::size_t{4}));
+}
+
+// A save that fails after a card's movement is told to the players; the game goes on from memory.
+TEST(PopupCardTest, AFailedSaveAfterACardIsTold) {
+    CardRig cards(false);
+    PopupCard& card = cards.Act(game::MyUtil::CARDS[1]);
+    std::filesystem::remove_all(cards.rig.folder);  // the data folder is gone
+    ScreenMachine* machine = card.Machine();
+    ASSERT_NE(machine, nullptr);
+    cards.rig.Present(*machine, Colour::Red);
+    cards.rig.app.Seconds(2.0);
+    TableRig::PressDone(*machine);
+    cards.rig.Frame();
+    EXPECT_EQ(cards.OpenCards(), 0);
+    EXPECT_EQ(cards.rig.ana->money, 6000);
+    EXPECT_EQ(cards.Last(cards.rig.ana).transactionType, TType::ReceiveBank);
+    game::PopupMessageTitleOk* notice = nullptr;
+    for (auto& child : cards.rig.Find("CanvasPopup")->Children())
+        if (!child->IsDestroying())
+            if (auto* shown = child->GetComponent<game::PopupMessageTitleOk>()) notice = shown;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(TableRig::TextOf(notice->textTitle), game::SaveFailureNotice::TEXT_TITLE);
+}
+
+// The card covers the table: neither its settings button nor its menu can be tapped while it is open.
+TEST(PopupCardTest, TheCardCoversTheTablesButtons) {
+    CardRig cards(false);
+    PopupCard& card = cards.Act(game::MyUtil::CARDS[12]);
+    for (const char* path : {"CanvasPopup/Hud/ButtonSettings", "Table/Strip/Menu/Operations/ButtonPayBank"}) {
+        Node* button = cards.rig.Find(path);
+        ASSERT_NE(button, nullptr);
+        const engine::scene::Vector2 centre = engine::scene::WorldTransform(*button).Apply({0.0f, 0.0f});
+        Node* hit = engine::input::HitTest::Pick(cards.rig.tree, centre);
+        ASSERT_NE(hit, nullptr) << path;
+        bool inCard = false;
+        for (Node* n = hit; n; n = n->Parent()) inCard = inCard || n == &card.GetNode();
+        EXPECT_TRUE(inCard) << path << " reached " << hit->Path();
+    }
 }
 
 // An impossible colour is the machine's error.
