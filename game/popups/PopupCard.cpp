@@ -74,6 +74,7 @@ void PopupCard::Describe(engine::scene::ComponentType<PopupCard>& t) {
         .Field("cardFace", &PopupCard::cardFace)
         .Field("buttonSkip", &PopupCard::buttonSkip)
         .Field("backdrop", &PopupCard::backdrop)
+        .Field("hint", &PopupCard::hint)
         .Handler("OnClickTurn", &PopupCard::OnClickTurn)
         .Handler("OnClickPayReciveOK", &PopupCard::OnClickPayReciveOK)
         .Handler("OnClickSkip", &PopupCard::OnClickSkip);
@@ -131,6 +132,7 @@ void PopupCard::OnClickTurn() {
     if (turned) return;
     turned = true;
     Play(Sound::Click1);
+    if (Node* node = hint.Get()) node->SetActive(false);
     if (auto* animator = popupAnimator.Get()) animator->SetTrigger(TRIGGER_TURN);
     if (auto* image = imagemButton.Get())
         engine::anim::TweenService::Main().Scale(*this, image->GetNode(), 1.0f, BUTTON_GROW_SECONDS,

@@ -86,6 +86,8 @@ public:
     Handle<Node> cardBack;
     Handle<Node> cardFace;
     Handle<Node> buttonSkip;
+    // "Toque na carta para virar", under the face-down card.
+    Handle<Node> hint;
     // The table's background, faded in behind the keypad and the machines.
     Handle<Node> backdrop;
 
