@@ -307,13 +307,29 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         const long long at = (2LL * (x - draw.x) + 1) * source.w / (2LL * width);
         columns[static_cast<std::size_t>(x - x0)] = static_cast<int>(std::clamp<long long>(at, 0, source.w - 1));
     }
+    // The first target column (from x0) whose source column is at or after `sourceColumn`.
+    auto at = [&columns](int sourceColumn) {
+        return static_cast<int>(std::lower_bound(columns.begin(), columns.end(), sourceColumn) - columns.begin());
+    };
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     std::vector<Uint32> row(columns.size());
     for (int y = y0; y < y1; ++y) {
         const long long sy = std::clamp<long long>((2LL * (y - draw.y) + 1) * source.h / (2LL * height), 0, source.h - 1);
+        const RowSpan& span = sdl.rows[static_cast<std::size_t>(sy)];
+        const int begin = at(span.first), end = at(span.last);
+        if (begin >= end) continue;
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + sy * source.pitch);
-        for (std::size_t i = 0; i < columns.size(); ++i) row[i] = from[columns[i]];
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-        BlendRow(row.data(), to + x0, x1 - x0, mr, mg, mb, ma);
+        for (int i = begin; i < end; ++i) row[static_cast<std::size_t>(i)] = from[columns[static_cast<std::size_t>(i)]];
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        const int opaqueBegin = std::clamp(at(span.opaqueBegin), begin, end);
+        const int opaqueEnd = std::clamp(at(span.opaqueEnd), opaqueBegin, end);
+        if (!plain || opaqueBegin == opaqueEnd) {
+            BlendRow(row.data() + begin, to + begin, end - begin, mr, mg, mb, ma);
+            continue;
+        }
+        BlendRow(row.data() + begin, to + begin, opaqueBegin - begin, mr, mg, mb, ma);
+        std::memcpy(to + opaqueBegin, row.data() + opaqueBegin, static_cast<std::size_t>(opaqueEnd - opaqueBegin) * 4u);
+        BlendRow(row.data() + opaqueEnd, to + opaqueEnd, end - opaqueEnd, mr, mg, mb, ma);
     }
 }
 

@@ -99,8 +99,13 @@ void PopupCard::Update() {
             faceShown = true;
             if (Node* back = cardBack.Get()) back->SetActive(false);
             if (Node* face = cardFace.Get()) face->SetActive(true);
+            // The texts would wrap anew at every width of the turn: they show once it is over.
+            ShowTexts(false);
         }
-        if (!playing) turnOver = true;
+        if (!playing) {
+            turnOver = true;
+            ShowTexts(true);
+        }
     }
     // A step help closed by the back key runs no callback: its machine must read all the same.
     if (pendingHelpArm && (!pendingHelpPopup || pendingHelpPopup->IsDestroying())) {
@@ -469,6 +474,11 @@ void PopupCard::SetBackKeyClosable(bool closable) { GetNode().tag = closable ? T
 
 void PopupCard::ShowSkip(bool visible) {
     if (Node* skip = buttonSkip.Get()) skip->SetActive(visible);
+}
+
+void PopupCard::ShowTexts(bool visible) {
+    for (engine::ui::Text* text : {textTitle.Get(), textMessage.Get(), textAction.Get()})
+        if (text) text->GetNode().SetActive(visible);
 }
 
 void PopupCard::ShowBackdrop() {

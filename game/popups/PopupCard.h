@@ -151,6 +151,7 @@ private:
     void SetBackKeyClosable(bool closable);
     void ShowSkip(bool visible);
     void ShowBackdrop();
+    void ShowTexts(bool visible);
     void SetPayingPlayer(bool on);
     Node* RootPanel() const;
     void ClosePopup();

@@ -73,7 +73,13 @@ TEST(PopupCardTest, TurnsOntoItsLuckyOrUnluckyFace) {
         for (int frame = 0; frame < 28; ++frame) {
             cards.rig.Frame();
             narrowest = std::min(narrowest, side.scale.x);
+            // While the face opens its texts wait (they would wrap anew at every width).
+            if (card.cardFace->ActiveSelf() && side.scale.x < 0.9f) {
+                EXPECT_FALSE(card.textMessage->GetNode().ActiveInHierarchy());
+            }
         }
+        EXPECT_TRUE(card.textMessage->GetNode().ActiveInHierarchy());
+        EXPECT_TRUE(card.textTitle->GetNode().ActiveInHierarchy());
         EXPECT_LT(narrowest, 0.1f);
         EXPECT_FLOAT_EQ(side.scale.x, 1.0f);
         EXPECT_FALSE(card.cardBack->ActiveSelf());
