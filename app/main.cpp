@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/TweenService.h"
@@ -28,6 +29,7 @@
 #include "game/GameTypes.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/popups/ManagerUnexpected.h"
 #include "game/services/ManagerTime.h"
 #include "game/setup/ManagerScene.h"
 #include "game/services/SoundBank.h"
@@ -127,6 +129,15 @@ int main(int argc, char** argv) {
         return game::RunStorageCommand(commandLine->words, commandLine->dataDir);
     }
     if (commandLine->seed) engine::platform::Random::Main().Seed(*commandLine->seed);
+    if (!commandLine->card.empty()) {
+        auto deck = game::ManagerUnexpected::DeckForOption(commandLine->card);
+        if (!deck) {
+            std::fprintf(stderr, "bad --card \"%s\" (deck indexes 0 to %zu, payValue or reciveAll, separated by commas)\n",
+                         commandLine->card.c_str(), game::MyUtil::CARDS.size() - 1);
+            return 2;
+        }
+        game::ManagerUnexpected::UseDeck(std::move(*deck));
+    }
 
     engine::ui::RegisterUiTypes();
     game::RegisterGameTypes();
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
     if (commandLine->headless) {
         engine::host::HeadlessHost host(loop, *commandLine);
         host.Runner().SetBalanceQuery(BalanceOf);
+        host.Runner().SetSavedQuery(game::CheckSavedPlayer);
         code = host.Run(boot);
     } else {
         engine::host::SdlHost host(loop, *commandLine);

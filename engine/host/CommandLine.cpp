@@ -40,6 +40,8 @@ const char* CommandLine::Usage() {
            "  --seed N            repeatable random numbers\n"
            "  --scene NAME        start on the scene NAME instead of the intro\n"
            "  --frames N          headless without a script: run N frames, then exit\n"
+           "  --card LIST         the event cards' deck for tests: card numbers of the deck, payValue or\n"
+           "                      reciveAll, comma-separated (e.g. --card 3,payValue)\n"
            "\n"
            "commands:\n"
            "  sounds export DIR         write the synthesised sounds as WAV files into DIR (created if missing)\n"
@@ -113,6 +115,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.frames = frames;
+        } else if (arg == "--card") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            line.card = *v;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

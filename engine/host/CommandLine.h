@@ -8,7 +8,7 @@ namespace engine::host {
 
 // The app's command line:
 //   maquininha [-h|--help] [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]
-//              [--data-dir DIR] [--seed N] [--scene NAME] [--frames N] [WORDS...]
+//              [--data-dir DIR] [--seed N] [--scene NAME] [--frames N] [--card LIST] [WORDS...]
 // Free words (e.g. "savefile show FILE") are left for subcommands.
 struct CommandLine {
     bool help = false;
@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<unsigned> seed;
     std::string scene;
     std::optional<int> frames;  // headless without a script: run this many frames, then exit
+    std::string card;           // the only event card dealt (checked by the game; tests and scripts)
     std::vector<std::string> words;
 
     // Parses argv; on a bad option returns nothing and fills `error`.

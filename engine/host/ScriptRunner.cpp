@@ -129,6 +129,13 @@ bool ScriptRunner::Execute(const ScriptLine& line, std::string& reason) {
     if (c == "type") return TypeCommand(args, reason);
     if (c == "expect") return Expect(args, reason);
     if (c == "expect-balance") return ExpectBalance(args, reason);
+    if (c == "expect-saved") {
+        if (!savedQuery) {
+            reason = "the app offers no saved-match check";
+            return false;
+        }
+        return savedQuery(args, reason);
+    }
     if (c == "shot") return Shot(args, reason);
     if (c == "wait" || c == "frames") {
         if (args.size() != 1) {

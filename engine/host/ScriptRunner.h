@@ -15,7 +15,8 @@ class FrameLoop;
 
 // Replays a test script through the real input pipeline, one fixed 1/60 s frame at a time.
 // Commands: press T.M | press T.M[i] | touch X,Y [X,Y...] [frames N] | key NAME | type "text" | wait S | frames N |
-//           shot NAME | expect T.F[i] "text" | expect-scene NAME | expect-balance COLOUR AMOUNT | log "text".
+//           shot NAME | expect T.F[i] "text" | expect-scene NAME | expect-balance COLOUR AMOUNT |
+//           expect-saved WORDS... | log "text".
 // `press T.M` taps the topmost visible node bound to handler (or field) M of T; `press T.M[i]` the i-th
 // (from 0) of the visible ones in draw order, so that rows repeating a button can be told apart.
 // The first failing line stops the run with "FILE:LINE: <line>: <reason>".
@@ -27,12 +28,16 @@ public:
 
     // The balance of the player of a colour name (the game provides it), or an error text.
     using BalanceQuery = std::function<std::optional<std::int64_t>(const std::string& colour, std::string& error)>;
+    // Checks the saved file against the words after `expect-saved` (the game says what they mean);
+    // false with an error text.
+    using SavedQuery = std::function<bool(const std::vector<std::string>& words, std::string& error)>;
     // Saves the current frame as a PNG; returns false with an error text.
     using ShotWriter = std::function<bool(const std::string& path, std::string& error)>;
 
     explicit ScriptRunner(FrameLoop& loop) : loop(loop) {}
 
     void SetBalanceQuery(BalanceQuery query) { balanceQuery = std::move(query); }
+    void SetSavedQuery(SavedQuery query) { savedQuery = std::move(query); }
     void SetShotWriter(ShotWriter writer, std::string directory) {
         shotWriter = std::move(writer);
         shotDirectory = std::move(directory);
@@ -59,6 +64,7 @@ private:
 
     FrameLoop& loop;
     BalanceQuery balanceQuery;
+    SavedQuery savedQuery;
     ShotWriter shotWriter;
     std::string shotDirectory;
     std::int64_t nextFingerId = 1;

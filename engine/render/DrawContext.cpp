@@ -28,12 +28,19 @@ bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
 }
 
 void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const {
+    DrawTexture(texture, centre, color, {texture.Width(), texture.Height()});
+}
+
+void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color,
+                              PixelSize drawn) const {
     TextureDraw draw;
     draw.color = color * tint;
-    if (draw.color.a <= 0.0f) return;
+    if (draw.color.a <= 0.0f || drawn.width <= 0 || drawn.height <= 0) return;
     scene::Vector2 at = toPixels.Apply(centre);
-    draw.x = static_cast<int>(std::lround(at.x - static_cast<float>(texture.Width()) * 0.5f));
-    draw.y = static_cast<int>(std::lround(at.y - static_cast<float>(texture.Height()) * 0.5f));
+    draw.x = static_cast<int>(std::lround(at.x - static_cast<float>(drawn.width) * 0.5f));
+    draw.y = static_cast<int>(std::lround(at.y - static_cast<float>(drawn.height) * 0.5f));
+    draw.width = drawn.width;
+    draw.height = drawn.height;
     // Local y grows upward and texture rows downward: the texture's own map to pixels is
     // toPixels with y mirrored, which is a turn when toPixels mirrors and a mirrored turn otherwise.
     const scene::Transform2D& t = toPixels;

@@ -42,6 +42,8 @@ public:
     // Draws a texture at its own pixel size centred on a local point, turned and mirrored as the
     // node is; `color` is multiplied by the accumulated tint.
     void DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const;
+    // The same stretched to `drawn` pixels.
+    void DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color, PixelSize drawn) const;
 };
 
 }  // namespace engine::render

@@ -31,12 +31,15 @@ private:
     int height;
 };
 
-// One texture copy at its own pixel size. (x, y) is the top-left pixel of the unturned copy (y down);
-// `angle` turns it clockwise on the screen about its centre, `flipX` mirrors it before turning.
+// One texture copy, at its own pixel size unless `width` and `height` (both above 0) give another, to
+// which it is stretched. (x, y) is the top-left pixel of the unturned copy (y down); `angle` turns it
+// clockwise on the screen about its centre, `flipX` mirrors it before turning.
 // `color` multiplies the texture's colours and alpha.
 struct TextureDraw {
     int x = 0;
     int y = 0;
+    int width = 0;
+    int height = 0;
     float angle = 0.0f;
     bool flipX = false;
     scene::Color color;

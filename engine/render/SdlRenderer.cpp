@@ -231,10 +231,15 @@ void SdlRenderer::Clear(scene::Color color) {
 void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     const auto& sdl = static_cast<const SdlTexture&>(texture);
     if (draw.color.a <= 0.0f) return;
+    const bool stretched = draw.width > 0 && draw.height > 0 &&
+                           (draw.width != texture.Width() || draw.height != texture.Height());
     if (target && sdl.pixels && draw.angle == 0.0f && !draw.flipX) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        Blend(texture, draw);
+        if (stretched)
+            BlendStretched(texture, draw, draw.width, draw.height);
+        else
+            Blend(texture, draw);
         return;
     }
     if (target) Flush();
@@ -242,7 +247,7 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     if (!handle) return;
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
     SDL_SetTextureAlphaMod(handle, Channel(draw.color.a));
-    SDL_Rect destination{draw.x, draw.y, texture.Width(), texture.Height()};
+    SDL_Rect destination{draw.x, draw.y, stretched ? draw.width : texture.Width(), stretched ? draw.height : texture.Height()};
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
@@ -280,6 +285,51 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
         BlendRow(from(begin), to + begin, opaqueBegin - begin, mr, mg, mb, ma);
         std::memcpy(to + opaqueBegin, from(opaqueBegin), static_cast<std::size_t>(opaqueEnd - opaqueBegin) * 4u);
         BlendRow(from(opaqueEnd), to + opaqueEnd, end - opaqueEnd, mr, mg, mb, ma);
+    }
+}
+
+void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw, int width, int height) {
+    const auto& sdl = static_cast<const SdlTexture&>(texture);
+    const SDL_Surface& source = *sdl.pixels;
+    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
+                 ma = Channel(draw.color.a);
+    if (ma == 0 || width <= 0 || height <= 0) return;
+    if (clearPending) {
+        SDL_FillRect(target, nullptr, clearValue);
+        clearPending = false;
+    }
+    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
+    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    // The source column of each target column, at the centre of the pixel.
+    std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        const long long at = (2LL * (x - draw.x) + 1) * source.w / (2LL * width);
+        columns[static_cast<std::size_t>(x - x0)] = static_cast<int>(std::clamp<long long>(at, 0, source.w - 1));
+    }
+    // The first target column (from x0) whose source column is at or after `sourceColumn`.
+    auto at = [&columns](int sourceColumn) {
+        return static_cast<int>(std::lower_bound(columns.begin(), columns.end(), sourceColumn) - columns.begin());
+    };
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    std::vector<Uint32> row(columns.size());
+    for (int y = y0; y < y1; ++y) {
+        const long long sy = std::clamp<long long>((2LL * (y - draw.y) + 1) * source.h / (2LL * height), 0, source.h - 1);
+        const RowSpan& span = sdl.rows[static_cast<std::size_t>(sy)];
+        const int begin = at(span.first), end = at(span.last);
+        if (begin >= end) continue;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + sy * source.pitch);
+        for (int i = begin; i < end; ++i) row[static_cast<std::size_t>(i)] = from[columns[static_cast<std::size_t>(i)]];
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        const int opaqueBegin = std::clamp(at(span.opaqueBegin), begin, end);
+        const int opaqueEnd = std::clamp(at(span.opaqueEnd), opaqueBegin, end);
+        if (!plain || opaqueBegin == opaqueEnd) {
+            BlendRow(row.data() + begin, to + begin, end - begin, mr, mg, mb, ma);
+            continue;
+        }
+        BlendRow(row.data() + begin, to + begin, opaqueBegin - begin, mr, mg, mb, ma);
+        std::memcpy(to + opaqueBegin, row.data() + opaqueBegin, static_cast<std::size_t>(opaqueEnd - opaqueBegin) * 4u);
+        BlendRow(row.data() + opaqueEnd, to + opaqueEnd, end - opaqueEnd, mr, mg, mb, ma);
     }
 }
 

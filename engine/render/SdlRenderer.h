@@ -41,6 +41,8 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Flush();
     void Blend(const Texture& texture, const TextureDraw& draw);
+    // The same stretched to width x height, each target pixel taking its nearest source pixel.
+    void BlendStretched(const Texture& texture, const TextureDraw& draw, int width, int height);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;

@@ -21,6 +21,10 @@ public:
     // Below 1, large soft art (full-screen backgrounds) is rasterised at that fraction of its drawn
     // size and stretched smoothly: much cheaper, and it shows nothing worse on such pictures.
     float rasterScale = 1.0f;
+    // Rasterised once at its unscaled size (the rectangle at the screen's pixels per layout unit, no
+    // node's scale) and stretched to whatever size it is drawn at: for pictures whose scale animates,
+    // where each new size would otherwise be a new raster.
+    bool stretchWhenScaled = false;
 
     static void Describe(scene::ComponentType<Image>& type);
 

@@ -211,6 +211,30 @@ void ScreenMachine::DisableUnusedColors() {
             default: throw std::runtime_error(ERROR_COLOR);
         }
     }
+    for (ColorPinType color : refusedColors) Show(ColorButton(color), false);
+}
+
+engine::scene::Handle<engine::scene::Node> ScreenMachine::ColorButton(ColorPinType color) const {
+    switch (color) {
+        case ColorPinType::Red: return playerColorRed;
+        case ColorPinType::Green: return playerColorGreen;
+        case ColorPinType::Blue: return playerColorBlue;
+        case ColorPinType::Purple: return playerColorPurple;
+        case ColorPinType::Yellow: return playerColorYellow;
+        case ColorPinType::Grey: return playerColorGrey;
+        default: throw std::runtime_error(ERROR_COLOR);
+    }
+}
+
+void ScreenMachine::RefuseColor(ColorPinType color) {
+    Show(ColorButton(color), false);
+    if (!IsRefused(color)) refusedColors.push_back(color);
+}
+
+bool ScreenMachine::IsRefused(ColorPinType color) const {
+    for (ColorPinType refused : refusedColors)
+        if (refused == color) return true;
+    return false;
 }
 
 bool ScreenMachine::IsTransferMode() const {
@@ -224,6 +248,12 @@ bool ScreenMachine::IsTakenAway() const { return MachineReceipt::IsTakenAway(Get
 
 void ScreenMachine::OnReadCard(ColorPinType pinColor) {
     if (isFinished || IsTakenAway()) return;
+    if (IsRefused(pinColor)) {
+        SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_2a);
+        SetText(textMessageMachine2b, "");
+        ShowProblem();
+        return;
+    }
     if (IsTransferMode())
         OnReadCardTransfer(pinColor);
     else

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -115,8 +116,12 @@ public:
                    PlayerRef newPlayer2, bool startCardRead);
     // Arms the reader after `seconds` of game time (a wait of 0 lasts one frame).
     void EnableCardRead(float seconds);
-    // Shows exactly the colour buttons of the roster's players.
+    // Shows exactly the colour buttons of the roster's players, less the refused colours.
     void DisableUnusedColors();
+    // Hides the colour's button and turns a card of that colour away ("Essa cor não é a cor esperada."):
+    // the player of that colour is not the one this machine waits for.
+    void RefuseColor(ColorPinType color);
+    bool IsRefused(ColorPinType color) const;
     // A colour presented by the reader or by a colour button.
     void OnReadCard(ColorPinType pinColor);
 
@@ -135,6 +140,10 @@ public:
 
     // The paper's final anchored vertical position for a body of vertical scale s.
     static float PaperTargetY(float s);
+    // The body's scale on this screen (the scene manager's machineScale).
+    float MachineScale() const;
+    // The body's vertical position once placed: machineScale × MACHINE_POS_FACTOR + MACHINE_POS_OFFSET.
+    float BodyY() const { return MachineScale() * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET; }
     // Done or Cancel ran, or a transfer's payer was charged: nothing more is accepted.
     bool IsFinished() const { return isFinished; }
     // A receipt (or refusal) has been printed at least once.
@@ -155,9 +164,11 @@ private:
     bool IsTakenAway() const;
     void OnReadCardTransfer(ColorPinType pinColor);
     void OnReadCardSingle(ColorPinType pinColor);
+    Handle<Node> ColorButton(ColorPinType color) const;
 
     bool isFinished = false;
     bool hasPrinted = false;
+    std::vector<ColorPinType> refusedColors;
     // Bumped whenever a pending arming must no longer take effect (printed, finished).
     std::uint64_t armGeneration = 0;
 };

@@ -1,6 +1,8 @@
 #include "game/popups/PopupTypes.h"
 
 #include "engine/scene/TypeInfo.h"
+#include "game/popups/ManagerUnexpected.h"
+#include "game/popups/PopupCard.h"
 #include "game/popups/PopupCardWarning.h"
 #include "game/popups/PopupChangeInitialValue.h"
 #include "game/popups/PopupConfirmBonus.h"
@@ -34,6 +36,8 @@ void RegisterPopupTypes() {
     registry.Register<PopupSavedGameFound>("PopupSavedGameFound");
     registry.Register<PopupChangeInitialValue>("PopupChangeInitialValue");
     registry.Register<PopupGallery>("PopupGallery");
+    registry.Register<PopupCard>("PopupCard");
+    registry.Register<ManagerUnexpected>("ManagerUnexpected");
 }
 
 }  // namespace game

@@ -19,4 +19,10 @@ int RunStorageCommand(const std::vector<std::string>& args, const std::string& d
 int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
                       std::ostream& out, std::ostream& err);
 
+// The end-to-end scripts' `expect-saved COLOUR MONEY [TYPE:VALUE...]`: in the saved match of the data folder
+// the player of that colour ("Red", "Green", "Blue", "Purple", "Yellow", "Grey") has MONEY and his ledger
+// list holds exactly these records in order (types by name: InitialMoney, PayBank, ReceiveBank, PayPlayer,
+// ReceivePlayer, PayGift, ReceiveGift, ReceiveSalary). False with the first difference in `error`.
+bool CheckSavedPlayer(const std::vector<std::string>& words, std::string& error);
+
 }  // namespace game

@@ -246,6 +246,29 @@ TEST_F(SceneRendererTest, AReducedRasterIsStretchedToTheDrawnSize) {
     EXPECT_EQ(cache.Misses(), 2u);
 }
 
+// A picture whose scale animates is rasterised once at its unscaled size and stretched: squeezed to half
+// its width about its centre, the red quarter lands in the right half of the squeezed rectangle.
+TEST_F(SceneRendererTest, ArtStretchedWhenScaledKeepsOneRaster) {
+    auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {200, 200}, {}, "corner");
+    image.stretchWhenScaled = true;
+    auto& cache = renderer->Textures();
+    Frame();
+    EXPECT_EQ(cache.Misses(), 1u);
+    for (float x : {0.75f, 0.5f, 0.1f, 1.3f}) {
+        image.GetNode().scale = {x, 1, 1};
+        render::FrameImage frame = Frame();
+        EXPECT_EQ(cache.Misses(), 1u) << "scale " << x;
+        const float half = 100.0f * x;
+        auto [inX, inY] = Pixel(half * 0.5f, 50);  // the top-right quarter of the squeezed picture
+        EXPECT_TRUE(Near(RgbAt(frame, inX, inY), {255, 0, 0})) << "scale " << x;
+        auto [leftX, leftY] = Pixel(-half * 0.5f, 50);
+        EXPECT_TRUE(Near(RgbAt(frame, leftX, leftY), {0, 0, 0})) << "scale " << x;
+        auto [outX, outY] = Pixel(half + 4.0f, 50);  // beyond the squeezed edge
+        EXPECT_TRUE(Near(RgbAt(frame, outX, outY), {0, 0, 0})) << "scale " << x;
+    }
+    EXPECT_EQ(cache.Peek("corner", 100, 200), nullptr);
+}
+
 TEST_F(SceneRendererTest, TheCacheEvictsBeyondItsBoundButKeepsWhatTheFrameUses) {
     auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {100, 100}, {}, "corner");
     auto& cache = renderer->Textures();

@@ -29,6 +29,8 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/minigame/ItemMiniGame.h"
 #include "game/services/ScreenInputValue.h"
+#include "game/popups/ManagerUnexpected.h"
+#include "game/popups/PopupCard.h"
 #include "game/storage/SaveDataModel.h"
 #include "game/table/ScreenGameOver.h"
 #include "tests/game/monkey/PlayRig.h"
@@ -207,7 +209,7 @@ public:
     std::string Summary() const {
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
-            << correctionsMade << " final-balance corrections; recorded:";
+            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards; recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -219,6 +221,7 @@ public:
     int restarts = 0;
     int newMatches = 0;
     int correctionsMade = 0;
+    int cardsDealt = 0;
 
 private:
     // ---- Frames and the checks after each ----
@@ -303,10 +306,17 @@ private:
                 if (!fault.empty()) return;
             }
         }
-        // Back on the menu with no transfer under way, the memory keeps the rules as well, and holds
-        // nothing the saved match lacks (the roster's order aside: the ranking sorts it unsaved).
+        const game::PopupCard* card = OpenCard();
+        if (card && card != lastCard) {
+            ++cardsDealt;
+            Log("an event card: " + card->cardUnexpected.title);
+        }
+        lastCard = card;
+        // Back on the menu with no transfer and no event card under way, the memory keeps the rules as
+        // well, and holds nothing the saved match lacks (the roster's order aside: the ranking sorts it
+        // unsaved).
         const ManagerGame* table = ManagerGame::Instance;
-        if (table && table->step == 1 && !table->isPayingPlayer) {
+        if (table && table->step == 1 && !table->isPayingPlayer && !card) {
             game::SaveDataModel memory = WithoutCorrections(MemorySnapshot());
             if (std::string broken = CheckRules(memory, resetIds); !broken.empty()) {
                 fault = "in memory on the menu: " + broken;
@@ -316,6 +326,15 @@ private:
                 fault = "on the menu the match in memory differs from the saved one: " +
                         CompareWithMemory(ById(*lastSaved));
         }
+    }
+
+    const game::PopupCard* OpenCard() {
+        const Node* layer = rig.Tree().SceneRoot().Find("CanvasPopup");
+        if (!layer) return nullptr;
+        for (const auto& child : layer->Children())
+            if (!child->IsDestroying())
+                if (const auto* card = child->GetComponent<game::PopupCard>()) return card;
+        return nullptr;
     }
 
     static game::SaveDataModel ById(game::SaveDataModel model) {
@@ -859,6 +878,7 @@ private:
     std::optional<game::SaveDataModel> lastSaved;
     // The final balance's corrections by player id since the match began.
     std::map<std::int32_t, std::int64_t> corrections;
+    const game::PopupCard* lastCard = nullptr;
     std::vector<std::size_t> seenRecords;
     std::set<std::int32_t> resetIds;
     std::map<std::int32_t, int> recorded;
@@ -896,34 +916,54 @@ int Frames() {
     return 12000;
 }
 
-class MonkeyTest : public ::testing::TestWithParam<std::tuple<Table, bool>> {};
-
-TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) {
-    const Table& table = std::get<0>(GetParam());
-    const bool cards = std::get<1>(GetParam());
-    for (std::uint64_t seed : Seeds()) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::string fault, report, summary;
-        int saves = 0;
-        try {
-            // The bonus game on for every seed but 1.
-            PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed,
-                        seed != 1);
-            Monkey monkey(rig, seed, table.seats);
-            fault = monkey.Play(Frames());
-            report = monkey.Report();
-            saves = monkey.saves;
-            summary = monkey.Summary();
-        } catch (const std::exception& e) {
-            fault = std::string("exception outside play: ") + e.what();
+class MonkeyTest : public ::testing::TestWithParam<std::tuple<Table, bool>> {
+protected:
+    // Plays every seed; with `eventCards` the table deals its event cards, and some must come up. The deck
+    // is the real one with the two effects it never uses added, so that random play meets them too.
+    void PlaySeeds(bool eventCards) {
+        if (eventCards) {
+            std::vector<game::CardUnexpected> deck = MyUtil::CARDS;
+            deck.push_back(game::ManagerUnexpected::TestCardPayValue());
+            deck.push_back(game::ManagerUnexpected::TestCardReciveAll());
+            game::ManagerUnexpected::UseDeck(std::move(deck));
         }
-        EXPECT_EQ(fault, "") << report;
-        // A run that never reached a save checked nothing.
-        EXPECT_GT(saves, 0) << report;
-        std::printf("[ monkey   ] %s %s seed %llu, %d frames: %s\n", table.name, cards ? "cards" : "colours",
-                    static_cast<unsigned long long>(seed), Frames(), summary.c_str());
+        const Table& table = std::get<0>(GetParam());
+        const bool cards = std::get<1>(GetParam());
+        for (std::uint64_t seed : Seeds()) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            std::string fault, report, summary;
+            int saves = 0, dealt = 0;
+            try {
+                // The bonus game on for every seed but 1.
+                PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed,
+                            /*bonusGame=*/seed != 1, eventCards);
+                Monkey monkey(rig, seed, table.seats);
+                fault = monkey.Play(Frames());
+                report = monkey.Report();
+                saves = monkey.saves;
+                dealt = monkey.cardsDealt;
+                summary = monkey.Summary();
+            } catch (const std::exception& e) {
+                fault = std::string("exception outside play: ") + e.what();
+            }
+            EXPECT_EQ(fault, "") << report;
+            // A run that never reached a save checked nothing.
+            EXPECT_GT(saves, 0) << report;
+            if (eventCards) EXPECT_GT(dealt, 0) << report;
+            else EXPECT_EQ(dealt, 0) << report;
+            std::printf("[ monkey   ] %s %s%s seed %llu, %d frames: %s\n", table.name, cards ? "cards" : "colours",
+                        eventCards ? " with event cards" : "", static_cast<unsigned long long>(seed), Frames(),
+                        summary.c_str());
+        }
+        game::ManagerUnexpected::UseDeck({});
     }
-}
+};
+
+TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) { PlaySeeds(false); }
+
+// Event cards come up on the idle table and move money through machines of their own: every save
+// still keeps the rules (each balance the initial money plus the signed sum of its ledger).
+TEST_P(MonkeyTest, RandomPlayWithEventCardsKeepsTheBanksRules) { PlaySeeds(true); }
 
 INSTANTIATE_TEST_SUITE_P(Tables, MonkeyTest, ::testing::Combine(::testing::Values(SIX, TWO), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<MonkeyTest::ParamType>& info) {

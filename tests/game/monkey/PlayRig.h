@@ -44,14 +44,16 @@ struct Seat {
 
 // The real Game scene on a live tree driven by the app's frame loop (no renderer): the managers of the
 // app, a silent sound device, a fresh data folder, the bonus game on or off, and a registered roster whose
-// ledger was opened with `initialMoney` each and saved, as the registration leaves a match.
+// ledger was opened with `initialMoney` each and saved, as the registration leaves a match. With
+// `eventCards` the setting "UnexpectedGame" is on, so the table's dealer deals its cards while the match is
+// played.
 class PlayRig {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     PlayRig(bool withCards, const std::vector<Seat>& seats, std::int64_t initialMoney, int pixelWidth,
-            int pixelHeight, std::uint64_t seed, bool bonusGame = false) {
+            int pixelHeight, std::uint64_t seed, bool bonusGame = false, bool eventCards = false) {
         game::RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-monkey-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -92,6 +94,7 @@ public:
         if (!game::ManagerStorage::Instance) throw std::runtime_error("no storage manager");
         game::ManagerStorage::Instance->SetInitialMoney(initialMoney);
         engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_BONUS_GAME, bonusGame ? 1 : 0);
+        engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_UNEXPECTED_GAME, eventCards ? 1 : 0);
         this->initialMoney = initialMoney;
         NewMatch();
     }
@@ -115,6 +118,7 @@ public:
         engine::input::Input::Main().Reset();
         engine::input::PointerDispatch::Main().Reset();
         engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_BONUS_GAME, 0);
+        engine::platform::Settings::Default().SetInt(game::ManagerStorage::KEY_UNEXPECTED_GAME, 0);
         game::MyUtil::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
