@@ -364,6 +364,10 @@ void ScreenMachine::UpdatePaperData() {
     SetText(textPPPlayer2NewBalance, Money(MoneyMath::Add(player->money, amount)));
 }
 
+float ScreenMachine::BodyY() const {
+    return MachineReceipt::MachineScale() * MachineReceipt::MACHINE_POS_FACTOR + MachineReceipt::MACHINE_POS_OFFSET;
+}
+
 float ScreenMachine::PaperTargetY(float s) { return MachineReceipt::PaperTargetY(s); }
 
 void ScreenMachine::PrintPaper() {

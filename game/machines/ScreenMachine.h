@@ -140,10 +140,8 @@ public:
 
     // The paper's final anchored vertical position for a body of vertical scale s.
     static float PaperTargetY(float s);
-    // The body's scale on this screen (the scene manager's machineScale).
-    float MachineScale() const;
     // The body's vertical position once placed: machineScale × MACHINE_POS_FACTOR + MACHINE_POS_OFFSET.
-    float BodyY() const { return MachineScale() * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET; }
+    float BodyY() const;
     // Done or Cancel ran, or a transfer's payer was charged: nothing more is accepted.
     bool IsFinished() const { return isFinished; }
     // A receipt (or refusal) has been printed at least once.
