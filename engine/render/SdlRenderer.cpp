@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -37,13 +38,15 @@ struct RowSpan {
 // an SDL texture.
 class SdlTexture : public Texture {
 public:
-    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture)
-        : Texture(width, height), pixels(pixels), texture(texture) {
+    // `owner`, when given, is the surface whose memory `pixels` views (freed after it).
+    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture, SDL_Surface* owner = nullptr)
+        : Texture(width, height), pixels(pixels), texture(texture), owner(owner) {
         if (pixels) Scan();
     }
     ~SdlTexture() override {
         if (texture) SDL_DestroyTexture(texture);
         if (pixels) SDL_FreeSurface(pixels);
+        if (owner) SDL_FreeSurface(owner);
     }
     // The SDL texture, made on first need from the pixels (headless turned copies).
     SDL_Texture* Sdl(SDL_Renderer* renderer) const {
@@ -58,6 +61,7 @@ public:
     }
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
+    SDL_Surface* owner;
     std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
 
@@ -136,6 +140,83 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
     }
 }
 
+// a + (b - a) * f / 256 on each channel of two packed pixels, f in 0..255.
+inline Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f) {
+    const Uint32 g = 256 - f;
+    const Uint32 rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const Uint32 ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// to[i] = Lerp(a[i], b[i], f) for n pixels.
+void LerpRow(const Uint32* a, const Uint32* b, Uint32* to, int n, Uint32 f) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - f)), wb = _mm_set1_epi16(static_cast<short>(f));
+    auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i low = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        __m128i high = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i) to[i] = Lerp(a[i], b[i], f);
+}
+
+// The 16.16 source coordinate of the centre of pixel i of a copy stretched by `step` (source pixels per
+// target pixel, 16.16), split into the source pixel at or left of it and the weight of the next one;
+// the edges clamp.
+inline void Tap(int i, std::int64_t step, int sourceSize, int& index, Uint32& weight) {
+    std::int64_t p = static_cast<std::int64_t>(i) * step + step / 2 - 32768;
+    if (p <= 0) {
+        index = 0;
+        weight = 0;
+        return;
+    }
+    index = static_cast<int>(p >> 16);
+    weight = static_cast<Uint32>((p >> 8) & 0xFF);
+    if (index >= sourceSize - 1) {
+        index = sourceSize - 1;
+        weight = 0;
+    }
+}
+
+// The surface as ARGB8888, taken over: 32-bit layouts are reordered in place and viewed as ARGB8888
+// (the original keeps the memory: `owner`), others are converted. Null on failure (the surface is freed).
+SDL_Surface* AsArgb(SDL_Surface* surface, SDL_Surface*& owner) {
+    owner = nullptr;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.BytesPerPixel == 4 && f.Amask != 0 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 r = (p & f.Rmask) >> f.Rshift, g = (p & f.Gmask) >> f.Gshift, b = (p & f.Bmask) >> f.Bshift,
+                             a = (p & f.Amask) >> f.Ashift;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!view) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        owner = surface;
+        return view;
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return copy;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer(renderer), target(target) {}
@@ -147,7 +228,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    created->BoundCaches(created->PixelWidth(), created->PixelHeight());
+    return created;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) {
@@ -161,7 +244,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) 
         SDL_FreeSurface(surface);
         throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    created->BoundCaches(width, height);
+    return created;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -191,6 +276,7 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
     logicalWidth = std::max(0, width);
     logicalHeight = std::max(0, height);
     SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    BoundCaches(PixelWidth(), PixelHeight());
 }
 
 std::unique_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface& pixels) {
@@ -204,6 +290,15 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface& pixels) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::make_unique<SdlTexture>(pixels.w, pixels.h, nullptr, texture);
+}
+
+std::unique_ptr<Texture> SdlRenderer::AdoptTexture(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    if (!target) return Renderer::AdoptTexture(pixels);
+    SDL_Surface* owner = nullptr;
+    SDL_Surface* argb = AsArgb(pixels, owner);
+    if (!argb) return nullptr;
+    return std::make_unique<SdlTexture>(argb->w, argb->h, argb, nullptr, owner);
 }
 
 void SdlRenderer::Flush() {
@@ -231,10 +326,15 @@ void SdlRenderer::Clear(scene::Color color) {
 void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     const auto& sdl = static_cast<const SdlTexture&>(texture);
     if (draw.color.a <= 0.0f) return;
+    const int width = draw.width > 0 ? draw.width : texture.Width();
+    const int height = draw.height > 0 ? draw.height : texture.Height();
     if (target && sdl.pixels && draw.angle == 0.0f && !draw.flipX) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        Blend(texture, draw);
+        if (width == texture.Width() && height == texture.Height())
+            Blend(texture, draw);
+        else
+            BlendStretched(texture, draw);
         return;
     }
     if (target) Flush();
@@ -242,10 +342,101 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     if (!handle) return;
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
     SDL_SetTextureAlphaMod(handle, Channel(draw.color.a));
-    SDL_Rect destination{draw.x, draw.y, texture.Width(), texture.Height()};
+    SDL_Rect destination{draw.x, draw.y, width, height};
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
+}
+
+void SdlRenderer::FillPendingClear() {
+    if (!clearPending) return;
+    SDL_FillRect(target, nullptr, clearValue);
+    clearPending = false;
+}
+
+// Copies one texture stretched to draw.width x draw.height onto the target without turning, sampled
+// bilinearly (pixel centres onto pixel centres, the edges clamped): each target row mixes two source
+// rows over their ink, then takes two taps per pixel, then blends as Blend does.
+void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw) {
+    const auto& sdl = static_cast<const SdlTexture&>(texture);
+    const SDL_Surface& source = *sdl.pixels;
+    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
+                 ma = Channel(draw.color.a);
+    if (ma == 0) return;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    FillPendingClear();
+    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + draw.width, target->w);
+    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + draw.height, target->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int sw = source.w, sh = source.h;
+    const std::int64_t stepX = (static_cast<std::int64_t>(sw) << 16) / draw.width;
+    const std::int64_t stepY = (static_cast<std::int64_t>(sh) << 16) / draw.height;
+    const auto columns = static_cast<std::size_t>(x1 - x0);
+    columnIndex.resize(columns);
+    columnWeight.resize(columns);
+    for (int x = x0; x < x1; ++x) {
+        auto c = static_cast<std::size_t>(x - x0);
+        Tap(x - draw.x, stepX, sw, columnIndex[c], columnWeight[c]);
+    }
+    mixedRow.resize(static_cast<std::size_t>(sw));
+    stretchedRow.resize(columns);
+    auto sourceRow = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
+    };
+    for (int y = y0; y < y1; ++y) {
+        int j = 0;
+        Uint32 fy = 0;
+        Tap(y - draw.y, stepY, sh, j, fy);
+        const int j1 = fy ? j + 1 : j;
+        const RowSpan& a = sdl.rows[static_cast<std::size_t>(j)];
+        const RowSpan& b = sdl.rows[static_cast<std::size_t>(j1)];
+        const bool inkA = a.first < a.last, inkB = b.first < b.last;
+        if (!inkA && !inkB) continue;
+        int first = inkA ? a.first : b.first, last = inkA ? a.last : b.last;
+        if (inkA && inkB) {
+            first = std::min(a.first, b.first);
+            last = std::max(a.last, b.last);
+        }
+        // Taps reach one pixel left of the ink and up to its end (transparent there).
+        const int mixBegin = std::max(first - 1, 0), mixEnd = std::min(last + 1, sw);
+        const Uint32* line = sourceRow(j);
+        if (fy) {
+            LerpRow(sourceRow(j) + mixBegin, sourceRow(j1) + mixBegin, mixedRow.data() + mixBegin, mixEnd - mixBegin, fy);
+            line = mixedRow.data();
+        }
+        // The target columns whose taps fall on [first - 1, last).
+        auto begin = std::lower_bound(columnIndex.begin(), columnIndex.end(), first - 1);
+        auto end = std::lower_bound(begin, columnIndex.end(), last);
+        if (begin == end) continue;
+        const auto c0 = static_cast<std::size_t>(begin - columnIndex.begin());
+        const auto c1 = static_cast<std::size_t>(end - columnIndex.begin());
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        auto sample = [&](std::size_t c) {
+            const int i = columnIndex[c];
+            const Uint32 f = columnWeight[c];
+            return f ? Lerp(line[i], line[i + 1], f) : line[i];
+        };
+        // Where both rows are opaque and nothing modulates, the samples are the result.
+        std::size_t o0 = c1, o1 = c1;
+        if (plain) {
+            const int opaqueBegin = std::max(a.opaqueBegin, b.opaqueBegin), opaqueEnd = std::min(a.opaqueEnd, b.opaqueEnd);
+            if (opaqueBegin + 1 < opaqueEnd) {
+                o0 = static_cast<std::size_t>(
+                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(c0),
+                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueBegin) -
+                    columnIndex.begin());
+                o1 = static_cast<std::size_t>(
+                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(o0),
+                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueEnd - 1) -
+                    columnIndex.begin());
+            }
+        }
+        for (std::size_t c = c0; c < o0; ++c) stretchedRow[c] = sample(c);
+        BlendRow(stretchedRow.data() + c0, to + c0, static_cast<int>(o0 - c0), mr, mg, mb, ma);
+        for (std::size_t c = o0; c < o1; ++c) to[c] = sample(c);
+        for (std::size_t c = o1; c < c1; ++c) stretchedRow[c] = sample(c);
+        BlendRow(stretchedRow.data() + o1, to + o1, static_cast<int>(c1 - o1), mr, mg, mb, ma);
+    }
 }
 
 // Copies one texture onto the target without turning: transparent ends of rows are skipped and

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -13,7 +14,8 @@ namespace engine::render {
 // The renderer on SDL_Renderer. With a window it uses the window's accelerated renderer (SDL's
 // software one when there is none). Headless, it draws into a surface: unturned copies are blended
 // by its own loop straight into the surface (SDL's software blitter is several times slower with
-// colour modulation), turned or mirrored ones go through SDL's software renderer.
+// colour modulation), stretched ones too (bilinear), turned or mirrored ones go through SDL's software
+// renderer. Headless, adopted surfaces are kept as they are (32-bit ones converted in place).
 class SdlRenderer : public Renderer {
 public:
     // Throws std::runtime_error with SDL's error text.
@@ -24,6 +26,7 @@ public:
     int PixelWidth() const override;
     int PixelHeight() const override;
     std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) override;
+    std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels) override;
     void Clear(scene::Color color) override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
@@ -40,7 +43,9 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Flush();
+    void FillPendingClear();
     void Blend(const Texture& texture, const TextureDraw& draw);
+    void BlendStretched(const Texture& texture, const TextureDraw& draw);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;
@@ -49,6 +54,11 @@ private:
     bool queued = false;  // SDL render commands not yet executed (headless)
     bool clearPending = false;
     std::uint32_t clearValue = 0;
+    // Scratch rows of stretched copies.
+    std::vector<int> columnIndex;
+    std::vector<std::uint32_t> columnWeight;
+    std::vector<std::uint32_t> mixedRow;
+    std::vector<std::uint32_t> stretchedRow;
 };
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -190,14 +191,52 @@ TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) 
     return Layouter(fonts, style).Run(text).metrics;
 }
 
+TextCache::Entry* TextCache::Use(const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return nullptr;
+    ++hits;
+    it->second.lastFrame = renderer.FrameNumber();
+    recent.splice(recent.begin(), recent, it->second.order);
+    return &it->second;
+}
+
 const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style) {
     std::string key = Key(text, style);
-    if (auto it = entries.find(key); it != entries.end()) {
-        ++hits;
-        it->second.lastFrame = renderer.FrameNumber();
-        recent.splice(recent.begin(), recent, it->second.order);
-        return it->second.block;
+    if (Entry* entry = Use(key)) return entry->block;
+    return Make(std::move(key), text, style).block;
+}
+
+TextRaster TextCache::Get(const std::string& picture, const std::string& text, const TextStyle& style,
+                          const RasterRequest& request) {
+    const std::uint64_t frame = renderer.FrameNumber();
+    RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
+    const int size = std::max(choice.size.width, 1);
+    TextStyle chosen = style;
+    Entry* entry = nullptr;
+    std::string key;
+    if (size == style.pixelSize) {
+        key = Key(text, style);
+    } else {
+        chosen.pixelSize = size;
+        if (style.wrapWidth > 0)
+            chosen.wrapWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(style.wrapWidth) * size /
+                                                                        std::max(style.pixelSize, 1))));
+        const std::string* known = choice.make ? nullptr : reuse.Key(picture, choice.size);
+        key = known ? *known : Key(text, chosen);
+        ++stretches;
     }
+    entry = Use(key);
+    if (!entry) {
+        entry = &Make(key, text, chosen);
+        entry->picture = picture;
+        entry->pixelSize = size;
+        for (const std::string& dropped : reuse.Made(picture, {size, size}, key, frame))
+            if (auto it = entries.find(dropped); it != entries.end() && it->first != key) Erase(it);
+    }
+    return {&entry->block, static_cast<float>(style.pixelSize) / static_cast<float>(size)};
+}
+
+TextCache::Entry& TextCache::Make(std::string key, const std::string& text, const TextStyle& style) {
     ++misses;
     Layouter layouter(fonts, style);
     Layout layout = layouter.Run(text);
@@ -238,32 +277,37 @@ const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style)
         }
     }
     if (inked) {
-        block.texture = renderer.CreateTexture(*surface);
-        if (!block.texture) {
-            SDL_FreeSurface(surface);
-            throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
-        }
+        block.texture = renderer.AdoptTexture(surface);
+        if (!block.texture) throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
         bytes += block.texture->Bytes();
+    } else {
+        SDL_FreeSurface(surface);
     }
-    SDL_FreeSurface(surface);
     recent.push_front(key);
-    Entry entry{std::move(block), renderer.FrameNumber(), recent.begin()};
-    return entries.emplace(std::move(key), std::move(entry)).first->second.block;
+    Entry entry{std::move(block), renderer.FrameNumber(), recent.begin(), {}, 0};
+    return entries.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+void TextCache::Erase(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.block.texture) bytes -= it->second.block.texture->Bytes();
+    recent.erase(it->second.order);
+    entries.erase(it);
 }
 
 void TextCache::Evict(std::uint64_t currentFrame) {
+    reuse.EndFrame(currentFrame);
     while ((bytes > limit || entries.size() > MAX_ENTRIES) && !recent.empty()) {
         auto it = entries.find(recent.back());
         if (it->second.lastFrame >= currentFrame) break;
-        if (it->second.block.texture) bytes -= it->second.block.texture->Bytes();
-        entries.erase(it);
-        recent.pop_back();
+        if (!it->second.picture.empty()) reuse.Dropped(it->second.picture, {it->second.pixelSize, it->second.pixelSize});
+        Erase(it);
     }
 }
 
 void TextCache::Clear() {
     entries.clear();
     recent.clear();
+    reuse.Clear();
     bytes = 0;
 }
 

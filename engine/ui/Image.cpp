@@ -32,11 +32,11 @@ void Image::Draw(render::DrawContext& context) {
             size = {own.x * fit, own.y * fit};
         }
         if (!context.IsOnScreen({0.0f, 0.0f}, size)) return;
-        render::PixelSize pixels = context.PixelSizeOf(size);
-        if (pixels.width <= 0 || pixels.height <= 0) return;
-        const render::Texture& texture = sprite.empty() ? context.Textures().Solid(pixels.width, pixels.height)
-                                                        : context.Textures().Art(sprite, pixels.width, pixels.height, rasterScale);
-        context.DrawTexture(texture, {0.0f, 0.0f}, color);
+        render::RasterRequest request = context.Request(size);
+        if (request.wanted.width <= 0 || request.wanted.height <= 0) return;
+        render::Raster raster = sprite.empty() ? context.Textures().Solid(request)
+                                               : context.Textures().Art(sprite, request, rasterScale);
+        context.DrawRaster(raster, {0.0f, 0.0f}, color);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("Image at " + context.node.Path() + ": " + error.what());
     }

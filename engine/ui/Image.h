@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 // SVG art stretched over the node's rectangle (or fitted inside it with `preserveAspect`),
-// rasterised at the exact pixel size it is drawn at. `sprite` names the art: "icon_bank" is
+// rasterised at the exact pixel size it is drawn at (while that size changes, as RasterReuse has it). `sprite` names the art: "icon_bank" is
 // layouts/art/icon_bank.svg. Without a sprite it fills the rectangle with `color`.
 // `color` multiplies the art's colours and alpha, after the node tints.
 class Image : public Drawable {

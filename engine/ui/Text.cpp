@@ -77,15 +77,27 @@ void Text::Draw(render::DrawContext& context) {
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
     if (autoShrink) pixelSize = FittingPixelSize(context, pixelSize, wrapWidth);
-    const render::TextBlock& block = context.Texts().Get(text, Style(*this, pixelSize, wrapWidth));
+    // The text whatever its pixel size: what a scale animation keeps.
+    std::string picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") +
+                          std::to_string(static_cast<int>(alignment)) + (wrap ? "w" : "") + (autoShrink ? "s" : "") +
+                          std::to_string(fontSize) + "|" + std::to_string(size.x) + "x" + std::to_string(size.y) + "|" + text;
+    render::TextRaster raster =
+        context.Texts().Get(picture, text, Style(*this, pixelSize, wrapWidth), context.TextRequest(pixelSize));
+    const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
-    scene::Vector2 extent{static_cast<float>(block.metrics.width) / context.ScaleX(),
-                          static_cast<float>(block.metrics.height) / context.ScaleY()};
+    const float stretch = raster.scale;
+    scene::Vector2 extent{static_cast<float>(block.metrics.width) * stretch / context.ScaleX(),
+                          static_cast<float>(block.metrics.height) * stretch / context.ScaleY()};
     static const float sides[] = {-1.0f, 0.0f, 1.0f};
     scene::Vector2 centre{sides[Column(alignment)] * (size.x - extent.x) * 0.5f,
                           -sides[Row(alignment)] * (size.y - extent.y) * 0.5f};
     if (!context.IsOnScreen(centre, extent)) return;
-    context.DrawTexture(*block.texture, centre, color);
+    render::Raster drawn{block.texture.get(), block.texture->Width(), block.texture->Height()};
+    if (stretch != 1.0f) {
+        drawn.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.width) * stretch)));
+        drawn.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.height) * stretch)));
+    }
+    context.DrawRaster(drawn, centre, color);
 }
 
 }  // namespace engine::ui
