@@ -1,22 +1,18 @@
 #include "engine/render/RasterReuse.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace engine::render {
-
-std::size_t RasterReuse::DrawingHash::operator()(const DrawingKey& key) const {
-    std::size_t h = std::hash<std::string>{}(key.picture);
-    return h ^ (std::hash<const void*>{}(key.owner) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
 
 RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame) {
     const RasterSize wanted = request.wanted;
     bool settled = true;
     if (request.owner) {
-        Drawing& drawing = drawings[DrawingKey{request.owner, picture}];
-        if (drawing.lastFrame == 0 || drawing.lastFrame + 1 < frame || !(drawing.rest == request.rest)) {
-            drawing.size = wanted;  // first seen, seen again or laid out anew: as it stands
+        Drawing& drawing = drawings[request.owner];
+        if (drawing.lastFrame == 0 || drawing.lastFrame + 1 < frame || !(drawing.rest == request.rest) ||
+            drawing.picture != picture) {
+            if (drawing.picture != picture) drawing.picture = picture;
+            drawing.size = wanted;  // first seen, seen again, laid out anew or another picture: as it stands
             drawing.rest = request.rest;
             drawing.since = 0;
         } else if (drawing.lastFrame != frame && !(drawing.size == wanted)) {

@@ -74,22 +74,15 @@ private:
         std::uint64_t lastFrame = 0;
     };
     struct Drawing {
+        std::string picture;
         RasterSize size;
         RasterSize rest;
         std::uint64_t lastFrame = 0;
         std::uint64_t since = 0;  // the first of the frames it has been drawn at `size` in a row
     };
-    struct DrawingKey {
-        const void* owner;
-        std::string picture;
-        bool operator==(const DrawingKey&) const = default;
-    };
-    struct DrawingHash {
-        std::size_t operator()(const DrawingKey& key) const;
-    };
-
     std::unordered_map<std::string, std::vector<Raster>> pictures;
-    std::unordered_map<DrawingKey, Drawing, DrawingHash> drawings;
+    // By owner: a node draws one picture at a time (another picture starts it afresh).
+    std::unordered_map<const void*, Drawing> drawings;
 };
 
 }  // namespace engine::render

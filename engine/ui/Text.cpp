@@ -69,6 +69,20 @@ int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrap
     return best;
 }
 
+// The text whatever its pixel size: what a scale animation keeps.
+const std::string& Text::Picture() {
+    const scene::Vector2 size = GetNode().size;
+    PictureInputs now{font, alignment, bold, wrap, autoShrink, fontSize, size.x, size.y};
+    if (picture.empty() || !(now == pictureInputs) || pictureText != text) {
+        picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") + std::to_string(static_cast<int>(alignment)) +
+                  (wrap ? "w" : "") + (autoShrink ? "s" : "") + std::to_string(fontSize) + "|" + std::to_string(size.x) +
+                  "x" + std::to_string(size.y) + "|" + text;
+        pictureInputs = now;
+        pictureText = text;
+    }
+    return picture;
+}
+
 void Text::Draw(render::DrawContext& context) {
     if (text.empty() || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
     int pixelSize = static_cast<int>(std::lround(fontSize * context.ScaleY()));
@@ -77,12 +91,8 @@ void Text::Draw(render::DrawContext& context) {
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
     if (autoShrink) pixelSize = FittingPixelSize(context, pixelSize, wrapWidth);
-    // The text whatever its pixel size: what a scale animation keeps.
-    std::string picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") +
-                          std::to_string(static_cast<int>(alignment)) + (wrap ? "w" : "") + (autoShrink ? "s" : "") +
-                          std::to_string(fontSize) + "|" + std::to_string(size.x) + "x" + std::to_string(size.y) + "|" + text;
     render::TextRaster raster =
-        context.Texts().Get(picture, text, Style(*this, pixelSize, wrapWidth), context.TextRequest(pixelSize));
+        context.Texts().Get(Picture(), text, Style(*this, pixelSize, wrapWidth), context.TextRequest(pixelSize));
     const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
     const float stretch = raster.scale;

@@ -41,6 +41,18 @@ public:
 
 private:
     int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth);
+    const std::string& Picture();
+
+    struct PictureInputs {
+        TextFont font;
+        TextAlignment alignment;
+        bool bold, wrap, autoShrink;
+        float fontSize, width, height;
+        friend bool operator==(const PictureInputs&, const PictureInputs&) = default;
+    };
+    PictureInputs pictureInputs{};
+    std::string pictureText;
+    std::string picture;  // for pictureInputs and pictureText
 
     std::string shrinkKey;  // the inputs of the last size search and its result
     int shrinkSize = 0;
