@@ -21,7 +21,8 @@ public:
     virtual ~Texture() = default;
     int Width() const { return width; }
     int Height() const { return height; }
-    std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u; }
+    // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).
+    virtual std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u; }
 
 protected:
     Texture(int width, int height) : width(width), height(height) {}
@@ -86,7 +87,7 @@ public:
     // The current frame; false when the pixels cannot be read.
     virtual bool ReadFrame(FrameImage& out) = 0;
     // Writes the current frame as a PNG file; false (with SDL's error text in `error`) on failure.
-    bool SavePng(const std::string& path, std::string* error = nullptr);
+    virtual bool SavePng(const std::string& path, std::string* error = nullptr);
 
     TextureCache& Textures() { return *textures; }
     TextCache& Texts() { return *texts; }

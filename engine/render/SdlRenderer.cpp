@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,25 @@ public:
         }
         return texture;
     }
+    // A picture of one colour kept as that colour alone: `pixels` is 1 x 1.
+    static std::unique_ptr<SdlTexture> Uniform(int width, int height, Uint32 value) {
+        SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!one) return nullptr;
+        *static_cast<Uint32*>(one->pixels) = value;
+        auto texture = std::make_unique<SdlTexture>(width, height, one, nullptr);
+        texture->uniform = true;
+        texture->opaque = (value >> 24) == 255;
+        return texture;
+    }
+    std::size_t Bytes() const override { return uniform ? 4u : Texture::Bytes(); }
+    Uint32 UniformValue() const { return *static_cast<const Uint32*>(pixels->pixels); }
+
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
     SDL_Surface* owner;
     std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
+    bool uniform = false;
 
 private:
     void Scan() {
@@ -217,6 +232,19 @@ SDL_Surface* AsArgb(SDL_Surface* surface, SDL_Surface*& owner) {
     return copy;
 }
 
+// Whether every pixel of an ARGB8888 surface has the same value (worth keeping alone when large).
+bool IsUniform(const SDL_Surface& surface, Uint32& value) {
+    constexpr int MIN_PIXELS = 64 * 64;
+    if (surface.w * surface.h < MIN_PIXELS) return false;
+    value = *static_cast<const Uint32*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if (row[x] != value) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer(renderer), target(target) {}
@@ -298,6 +326,13 @@ std::unique_ptr<Texture> SdlRenderer::AdoptTexture(SDL_Surface* pixels) {
     SDL_Surface* owner = nullptr;
     SDL_Surface* argb = AsArgb(pixels, owner);
     if (!argb) return nullptr;
+    Uint32 value = 0;
+    if (IsUniform(*argb, value)) {
+        std::unique_ptr<SdlTexture> uniform = SdlTexture::Uniform(argb->w, argb->h, value);
+        SDL_FreeSurface(argb);
+        if (owner) SDL_FreeSurface(owner);
+        return uniform;
+    }
     return std::make_unique<SdlTexture>(argb->w, argb->h, argb, nullptr, owner);
 }
 
@@ -331,7 +366,9 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     if (target && sdl.pixels && draw.angle == 0.0f && !draw.flipX) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        if (width == texture.Width() && height == texture.Height())
+        if (sdl.uniform)
+            BlendUniform(sdl.UniformValue(), sdl.opaque, draw, width, height);
+        else if (width == texture.Width() && height == texture.Height())
             Blend(texture, draw);
         else
             BlendStretched(texture, draw);
@@ -346,6 +383,30 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
+}
+
+// Fills width x height pixels at (draw.x, draw.y) with one straight-alpha colour, blended.
+void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDraw& draw, int width, int height) {
+    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
+                 ma = Channel(draw.color.a);
+    if (ma == 0) return;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    if (clearPending) {
+        bool covers = draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w && draw.y + height >= target->h;
+        if (!(covers && opaque && plain)) SDL_FillRect(target, nullptr, clearValue);
+        clearPending = false;
+    }
+    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
+    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
+    if (x0 >= x1 || y0 >= y1 || (value >> 24) == 0) return;
+    stretchedRow.assign(static_cast<std::size_t>(x1 - x0), value);
+    for (int y = y0; y < y1; ++y) {
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        if (plain && opaque)
+            std::memcpy(to, stretchedRow.data(), stretchedRow.size() * 4u);
+        else
+            BlendRow(stretchedRow.data(), to, x1 - x0, mr, mg, mb, ma);
+    }
 }
 
 void SdlRenderer::FillPendingClear() {
@@ -480,6 +541,34 @@ void SdlRenderer::Present() {
         return;
     }
     SDL_RenderPresent(renderer);
+}
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
+    if (!target) return Renderer::SavePng(path, error);
+    Flush();
+    // The PNG writer takes RGBA bytes: the frame is reordered in place for it and back, so that the
+    // writer makes no copy of it.
+    auto swapRedBlue = [this] {
+        for (int y = 0; y < target->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+            for (int x = 0; x < target->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    };
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!view) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    swapRedBlue();
+    bool ok = IMG_SavePNG(view, path.c_str()) == 0;
+    if (!ok && error) *error = SDL_GetError();
+    swapRedBlue();
+    SDL_FreeSurface(view);
+    return ok;
 }
 
 bool SdlRenderer::ReadFrame(FrameImage& out) {

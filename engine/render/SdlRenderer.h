@@ -31,6 +31,8 @@ public:
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
     bool ReadFrame(FrameImage& out) override;
+    // Headless, straight from the target surface (no copy of the frame).
+    bool SavePng(const std::string& path, std::string* error = nullptr) override;
 
     // A window renderer draws at this fixed size, scaled to the window (phone emulation on a
     // desktop); 0 x 0 returns to the window's own pixel size.
@@ -46,6 +48,7 @@ private:
     void FillPendingClear();
     void Blend(const Texture& texture, const TextureDraw& draw);
     void BlendStretched(const Texture& texture, const TextureDraw& draw);
+    void BlendUniform(std::uint32_t value, bool opaque, const TextureDraw& draw, int width, int height);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;

@@ -245,6 +245,8 @@ TextCache::Entry& TextCache::Make(std::string key, const std::string& text, cons
     block.padding = std::max(2, style.pixelSize / 6);
     int width = std::min(layout.metrics.width + 2 * block.padding, MAX_SIDE_PIXELS);
     int height = std::min(layout.metrics.height + 2 * block.padding, MAX_SIDE_PIXELS);
+    const std::size_t incoming = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    Trim(limit > incoming ? limit - incoming : 0, renderer.FrameNumber());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw std::runtime_error(std::string("text surface: ") + SDL_GetError());
     SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
@@ -296,7 +298,11 @@ void TextCache::Erase(std::unordered_map<std::string, Entry>::iterator it) {
 
 void TextCache::Evict(std::uint64_t currentFrame) {
     reuse.EndFrame(currentFrame);
-    while ((bytes > limit || entries.size() > MAX_ENTRIES) && !recent.empty()) {
+    Trim(limit, currentFrame);
+}
+
+void TextCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
+    while ((bytes > bound || entries.size() > MAX_ENTRIES) && !recent.empty()) {
         auto it = entries.find(recent.back());
         if (it->second.lastFrame >= currentFrame) break;
         if (!it->second.picture.empty()) reuse.Dropped(it->second.picture, {it->second.pixelSize, it->second.pixelSize});

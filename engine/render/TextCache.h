@@ -92,6 +92,8 @@ private:
     Entry* Use(const std::string& key);
     Entry& Make(std::string key, const std::string& text, const TextStyle& style);
     void Erase(std::unordered_map<std::string, Entry>::iterator it);
+    // Evicts what the current frame has not used until the bytes are within `bound`.
+    void Trim(std::size_t bound, std::uint64_t currentFrame);
 
     Renderer& renderer;
     FontLibrary fonts;

@@ -186,6 +186,7 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
     const Texture* texture = Use(key);
     if (!texture) {
         ++misses;
+        MakeRoom(static_cast<std::size_t>(choice.size.Area()) * 4u);
         texture = &Keep(key, make(choice.size.width, choice.size.height), what, picture, choice.size);
         for (const std::string& dropped : reuse.Made(picture, choice.size, key, frame))
             if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
@@ -282,7 +283,15 @@ const Texture* TextureCache::Peek(const std::string& name, int width, int height
 
 void TextureCache::Evict(std::uint64_t currentFrame) {
     reuse.EndFrame(currentFrame);
-    while (bytes > limit && !recent.empty()) {
+    Trim(limit, currentFrame);
+}
+
+void TextureCache::MakeRoom(std::size_t incoming) {
+    Trim(limit > incoming ? limit - incoming : 0, renderer.FrameNumber());
+}
+
+void TextureCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
+    while (bytes > bound && !recent.empty()) {
         auto it = entries.find(recent.back());
         if (it->second.lastFrame >= currentFrame) break;  // everything left was used this frame
         reuse.Dropped(it->second.picture, it->second.size);

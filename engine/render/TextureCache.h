@@ -19,8 +19,8 @@ namespace engine::render {
 
 // SVG documents rasterised at the exact pixel size they are drawn at, cached by name and size.
 // Art "icon_bank" is the asset "art/icon_bank.svg". The cache keeps at most `Limit()` bytes of
-// textures, evicting the least recently used ones at the end of a frame; what the current frame
-// uses stays, so one frame may exceed the bound. A texture reference is valid until that frame ends.
+// textures, evicting the least recently used ones before a new raster is made and at the end of a
+// frame; what the current frame uses stays, so one frame may exceed the bound. A texture reference is valid until that frame ends.
 // The requests that name who draws (RasterRequest) follow RasterReuse: while a drawing's size changes
 // they may get a cached raster of another size to stretch.
 class TextureCache {
@@ -99,6 +99,9 @@ private:
     const Texture& Keep(std::string key, SDL_Surface* surface, const char* what, const std::string& picture,
                         RasterSize size);
     void Erase(std::unordered_map<std::string, Entry>::iterator it);
+    // Evicts what the frame has not used until `incoming` more bytes fit the bound (before a raster is made).
+    void MakeRoom(std::size_t incoming);
+    void Trim(std::size_t bound, std::uint64_t currentFrame);
 
     Renderer& renderer;
     std::unordered_map<std::string, Entry> entries;
