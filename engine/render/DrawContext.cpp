@@ -21,13 +21,6 @@ RasterRequest DrawContext::Request(scene::Vector2 size) const {
     return {&node, {wanted.width, wanted.height}, {rest.width, rest.height}};
 }
 
-RasterRequest DrawContext::TextRequest(int pixelSize) const {
-    float s = std::fabs(scale.y);
-    int rest = s > 1e-4f ? static_cast<int>(std::lround(static_cast<float>(pixelSize) / s)) : pixelSize;
-    rest = std::max(rest, 1);
-    return {&node, {pixelSize, pixelSize}, {rest, rest}};
-}
-
 bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
     const scene::Vector2 corners[] = {{centre.x - hw, centre.y - hh}, {centre.x + hw, centre.y - hh},

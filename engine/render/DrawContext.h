@@ -45,8 +45,6 @@ public:
     PixelSize RestPixelSizeOf(scene::Vector2 size) const;
     // A raster request of this node for a local rectangle (RasterReuse).
     RasterRequest Request(scene::Vector2 size) const;
-    // A raster request of this node for a text of `pixelSize` pixels per em.
-    RasterRequest TextRequest(int pixelSize) const;
     // Whether a local rectangle (centre, size) touches the frame.
     bool IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const;
     // Draws a texture at its own pixel size centred on a local point, turned and mirrored as the

@@ -207,15 +207,15 @@ const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style)
 }
 
 TextRaster TextCache::Get(const std::string& picture, const std::string& text, const TextStyle& style,
-                          const RasterRequest& request) {
+                          const TextStyle& rest, const void* owner) {
     const std::uint64_t frame = renderer.FrameNumber();
+    const RasterRequest request{owner, {style.pixelSize, style.pixelSize}, {rest.pixelSize, rest.pixelSize}};
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
     const int size = std::max(choice.size.width, 1);
-    TextStyle chosen = style;
-    Entry* entry = nullptr;
+    TextStyle chosen = size == style.pixelSize ? style : rest;
     std::string key;
-    if (size == style.pixelSize) {
-        key = Key(text, style);
+    if (size == style.pixelSize || size == rest.pixelSize) {
+        key = Key(text, chosen);
     } else {
         chosen.pixelSize = size;
         if (style.wrapWidth > 0)
@@ -223,9 +223,9 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
                                                                         std::max(style.pixelSize, 1))));
         const std::string* known = choice.make ? nullptr : reuse.Key(picture, choice.size);
         key = known ? *known : Key(text, chosen);
-        ++stretches;
     }
-    entry = Use(key);
+    if (size != style.pixelSize) ++stretches;
+    Entry* entry = Use(key);
     if (!entry) {
         entry = &Make(key, text, chosen);
         entry->picture = picture;

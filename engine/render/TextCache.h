@@ -60,11 +60,11 @@ public:
 
     // The block of a non-empty text; its texture is null when the text has no visible glyphs.
     const TextBlock& Get(const std::string& text, const TextStyle& style);
-    // The block for a drawing: `picture` names the text whatever its pixel size, the request's sizes
-    // are pixel sizes (both sides alike). A block of another pixel size comes with its stretch; its
-    // wrap width is the style's in proportion.
-    TextRaster Get(const std::string& picture, const std::string& text, const TextStyle& style,
-                   const RasterRequest& request);
+    // The block for a drawing by `owner` (RasterReuse): `picture` names the text whatever its pixel
+    // size, `rest` is the style it would have with every scale at 1. A block of another pixel size comes
+    // with its stretch (its wrap width is the style's in proportion).
+    TextRaster Get(const std::string& picture, const std::string& text, const TextStyle& style, const TextStyle& rest,
+                   const void* owner);
     // Layout only, no pixels.
     TextMetrics Measure(const std::string& text, const TextStyle& style);
 

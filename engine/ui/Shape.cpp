@@ -98,9 +98,12 @@ void Shape::Draw(render::DrawContext& context) {
                                         cornerRadius * restScale);
         last = now;
     }
+    // Pixels per unit for a raster of another size: the rest scale at the rest size, else in proportion.
     auto write = [&](int width, int height) {
         float s = scale;
-        if (width != pixels.width || height != pixels.height)
+        if (width == request.rest.width && height == request.rest.height && !(request.rest == pixels))
+            s = restScale;
+        else if (width != pixels.width || height != pixels.height)
             s *= (static_cast<float>(width) / static_cast<float>(pixels.width) +
                   static_cast<float>(height) / static_cast<float>(pixels.height)) * 0.5f;
         return Document(width, height, strokeWidth * s, cornerRadius * s);

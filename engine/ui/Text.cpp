@@ -85,14 +85,26 @@ const std::string& Text::Picture() {
 
 void Text::Draw(render::DrawContext& context) {
     if (text.empty() || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
-    int pixelSize = static_cast<int>(std::lround(fontSize * context.ScaleY()));
+    const float emPixels = fontSize * context.ScaleY();
+    int pixelSize = static_cast<int>(std::lround(emPixels));
     if (pixelSize < 1) return;
     scene::Vector2 size = context.node.size;
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
-    if (autoShrink) pixelSize = FittingPixelSize(context, pixelSize, wrapWidth);
-    render::TextRaster raster =
-        context.Texts().Get(Picture(), text, Style(*this, pixelSize, wrapWidth), context.TextRequest(pixelSize));
+    float drawnEm = emPixels;
+    if (autoShrink) {
+        const int fitting = FittingPixelSize(context, pixelSize, wrapWidth);
+        drawnEm *= static_cast<float>(fitting) / static_cast<float>(pixelSize);
+        pixelSize = fitting;
+    }
+    const render::TextStyle style = Style(*this, pixelSize, wrapWidth);
+    // The style with every scale from the roots down at 1, where a scale animation usually rests.
+    render::TextStyle rest = style;
+    if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f) {
+        rest.pixelSize = std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
+        if (wrap) rest.wrapWidth = std::max(1, context.RestPixelSizeOf(size).width);
+    }
+    render::TextRaster raster = context.Texts().Get(Picture(), text, style, rest, &context.node);
     const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
     const float stretch = raster.scale;
