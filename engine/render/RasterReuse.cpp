@@ -22,8 +22,10 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
         drawing.lastFrame = frame;
         settled = drawing.since == 0 || frame + 1 >= drawing.since + SETTLE_FRAMES;
     }
+    // Nothing that fits: made at the size needed, or while moving at the rest size when that covers it.
+    const Choice fresh{!settled && request.rest.Covers(wanted) ? request.rest : wanted, true};
     auto found = pictures.find(picture);
-    if (found == pictures.end()) return {wanted, true};
+    if (found == pictures.end()) return fresh;
     std::vector<Raster>& rasters = found->second;
     auto use = [frame](Raster& raster) {
         raster.lastFrame = frame;
@@ -42,7 +44,7 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
     if (largest && static_cast<float>(largest->size.width) * MAX_UPSCALE >= static_cast<float>(wanted.width) &&
         static_cast<float>(largest->size.height) * MAX_UPSCALE >= static_cast<float>(wanted.height))
         return use(*largest);
-    return {request.rest.Covers(wanted) ? request.rest : wanted, true};
+    return fresh;
 }
 
 std::vector<std::string> RasterReuse::Made(const std::string& picture, RasterSize size, std::string key,

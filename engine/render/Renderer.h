@@ -102,7 +102,7 @@ public:
     // frames' worth of pixels, never below the MIN_* bounds. Backends apply it when their size is set;
     // a later SetLimit on a cache wins.
     static constexpr float TEXTURE_FRAMES = 2.5f;
-    static constexpr float TEXT_FRAMES = 0.6f;
+    static constexpr float TEXT_FRAMES = 0.4f;
     static constexpr std::size_t MIN_TEXTURE_BYTES = 8u * 1024u * 1024u;
     static constexpr std::size_t MIN_TEXT_BYTES = 2u * 1024u * 1024u;
     void BoundCaches(int width, int height);

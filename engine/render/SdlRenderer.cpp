@@ -155,32 +155,30 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
     }
 }
 
-// a + (b - a) * f / 256 on each channel of two packed pixels, f in 0..255.
-inline Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f) {
+// p + (q - p) * f / 256 on each channel of two packed pixels, f in 0..256.
+inline Uint32 Mix(Uint32 p, Uint32 q, Uint32 f) {
     const Uint32 g = 256 - f;
-    const Uint32 rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const Uint32 ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    const Uint32 rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const Uint32 ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
     return rb | ag;
 }
 
-// to[i] = Lerp(a[i], b[i], f) for n pixels.
-void LerpRow(const Uint32* a, const Uint32* b, Uint32* to, int n, Uint32 f) {
-    int i = 0;
+// The bilinear sample between pixels i and i + 1 of rows a and b, weights fx, fy in 0..256 of the
+// second pixel and row (i + 1 must lie in the rows).
+inline Uint32 Sample(const Uint32* a, const Uint32* b, int i, Uint32 fx, Uint32 fy) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - f)), wb = _mm_set1_epi16(static_cast<short>(f));
-    auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        __m128i low = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
-        __m128i high = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
-    }
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(256 - fy)), wy = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, wy)), 8);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    const __m128i weighted = _mm_mullo_epi16(column, wx);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+#else
+    return Mix(Mix(a[i], a[i + 1], fx), Mix(b[i], b[i + 1], fx), fy);
 #endif
-    for (; i < n; ++i) to[i] = Lerp(a[i], b[i], f);
 }
 
 // The 16.16 source coordinate of the centre of pixel i of a copy stretched by `step` (source pixels per
@@ -399,13 +397,44 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
     const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
     if (x0 >= x1 || y0 >= y1 || (value >> 24) == 0) return;
-    stretchedRow.assign(static_cast<std::size_t>(x1 - x0), value);
+    if (plain && opaque) {
+        stretchedRow.assign(static_cast<std::size_t>(x1 - x0), value);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0,
+                        stretchedRow.data(), stretchedRow.size() * 4u);
+        return;
+    }
+    // The colour's share of every pixel is the same: BlendRow's sums with the source term computed once.
+    const Uint32 a = Div255((value >> 24) * ma);
+    if (a == 0) return;
+    const Uint32 inv = 255 - a;
+    const Uint32 r = Div255(((value >> 16) & 0xFFu) * mr) * a, g = Div255(((value >> 8) & 0xFFu) * mg) * a,
+                 b = Div255((value & 0xFFu) * mb) * a, alpha = 255 * a;
     for (int y = y0; y < y1; ++y) {
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
-        if (plain && opaque)
-            std::memcpy(to, stretchedRow.data(), stretchedRow.size() * 4u);
-        else
-            BlendRow(stretchedRow.data(), to, x1 - x0, mr, mg, mb, ma);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i share = _mm_set_epi16(static_cast<short>(alpha), static_cast<short>(r), static_cast<short>(g),
+                                            static_cast<short>(b), static_cast<short>(alpha), static_cast<short>(r),
+                                            static_cast<short>(g), static_cast<short>(b));
+        const __m128i rest = _mm_set1_epi16(static_cast<short>(inv));
+        const __m128i half = _mm_set1_epi16(128);
+        auto over = [&](__m128i d) {
+            __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, rest), share), half);
+            return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+        };
+        for (; x + 4 <= x1; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            __m128i low = over(_mm_unpacklo_epi8(d, zero)), high = over(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < x1; ++x) {
+            const Uint32 d = to[x];
+            to[x] = (Div255(alpha + (d >> 24) * inv) << 24) | (Div255(r + ((d >> 16) & 0xFFu) * inv) << 16) |
+                    (Div255(g + ((d >> 8) & 0xFFu) * inv) << 8) | Div255(b + (d & 0xFFu) * inv);
+        }
     }
 }
 
@@ -416,8 +445,8 @@ void SdlRenderer::FillPendingClear() {
 }
 
 // Copies one texture stretched to draw.width x draw.height onto the target without turning, sampled
-// bilinearly (pixel centres onto pixel centres, the edges clamped): each target row mixes two source
-// rows over their ink, then takes two taps per pixel, then blends as Blend does.
+// bilinearly (pixel centres onto pixel centres, the edges clamped) over the ink of the two source rows
+// under each target row, then blended as Blend does.
 void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw) {
     const auto& sdl = static_cast<const SdlTexture&>(texture);
     const SDL_Surface& source = *sdl.pixels;
@@ -439,43 +468,47 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         auto c = static_cast<std::size_t>(x - x0);
         Tap(x - draw.x, stepX, sw, columnIndex[c], columnWeight[c]);
     }
-    mixedRow.resize(static_cast<std::size_t>(sw));
+    // A texture one pixel wide or high samples its only column or row twice.
+    const int lastColumn = std::max(sw - 2, 0), lastRow = std::max(sh - 2, 0);
+    for (std::size_t c = 0; c < columns; ++c)
+        if (columnIndex[c] > lastColumn) {
+            columnIndex[c] = lastColumn;
+            columnWeight[c] = sw > 1 ? 256 : 0;
+        }
     stretchedRow.resize(columns);
     auto sourceRow = [&](int y) {
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
     };
+    const bool pairs = sw > 1;  // else the one column is mixed down the rows alone
     for (int y = y0; y < y1; ++y) {
         int j = 0;
         Uint32 fy = 0;
         Tap(y - draw.y, stepY, sh, j, fy);
-        const int j1 = fy ? j + 1 : j;
+        if (j > lastRow) {
+            j = lastRow;
+            fy = sh > 1 ? 256 : 0;
+        }
+        const int j1 = sh > 1 ? j + 1 : j;
         const RowSpan& a = sdl.rows[static_cast<std::size_t>(j)];
         const RowSpan& b = sdl.rows[static_cast<std::size_t>(j1)];
-        const bool inkA = a.first < a.last, inkB = b.first < b.last;
+        const bool inkA = a.first < a.last && fy < 256, inkB = b.first < b.last && fy > 0;
         if (!inkA && !inkB) continue;
         int first = inkA ? a.first : b.first, last = inkA ? a.last : b.last;
         if (inkA && inkB) {
             first = std::min(a.first, b.first);
             last = std::max(a.last, b.last);
         }
-        // Taps reach one pixel left of the ink and up to its end (transparent there).
-        const int mixBegin = std::max(first - 1, 0), mixEnd = std::min(last + 1, sw);
-        const Uint32* line = sourceRow(j);
-        if (fy) {
-            LerpRow(sourceRow(j) + mixBegin, sourceRow(j1) + mixBegin, mixedRow.data() + mixBegin, mixEnd - mixBegin, fy);
-            line = mixedRow.data();
-        }
-        // The target columns whose taps fall on [first - 1, last).
+        // The target columns whose taps touch [first, last).
         auto begin = std::lower_bound(columnIndex.begin(), columnIndex.end(), first - 1);
         auto end = std::lower_bound(begin, columnIndex.end(), last);
         if (begin == end) continue;
         const auto c0 = static_cast<std::size_t>(begin - columnIndex.begin());
         const auto c1 = static_cast<std::size_t>(end - columnIndex.begin());
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        const Uint32* top = sourceRow(j);
+        const Uint32* bottom = sourceRow(j1);
         auto sample = [&](std::size_t c) {
-            const int i = columnIndex[c];
-            const Uint32 f = columnWeight[c];
-            return f ? Lerp(line[i], line[i + 1], f) : line[i];
+            return pairs ? Sample(top, bottom, columnIndex[c], columnWeight[c], fy) : Mix(top[0], bottom[0], fy);
         };
         // Where both rows are opaque and nothing modulates, the samples are the result.
         std::size_t o0 = c1, o1 = c1;

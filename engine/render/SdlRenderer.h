@@ -60,7 +60,6 @@ private:
     // Scratch rows of stretched copies.
     std::vector<int> columnIndex;
     std::vector<std::uint32_t> columnWeight;
-    std::vector<std::uint32_t> mixedRow;
     std::vector<std::uint32_t> stretchedRow;
 };
 
