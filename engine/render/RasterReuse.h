@@ -59,13 +59,6 @@ public:
     void Dropped(const std::string& picture, RasterSize size);
     // The key of a raster of the picture, or null.
     const std::string* Key(const std::string& picture, RasterSize size) const;
-    // Calls `visit` with the key of every raster the picture has.
-    template <typename Visit>
-    void ForEachKey(const std::string& picture, Visit&& visit) const {
-        if (auto found = pictures.find(picture); found != pictures.end())
-            for (const Raster& raster : found->second) visit(raster.key);
-    }
-
     // Forgets the drawings not drawn for a while.
     void EndFrame(std::uint64_t frame);
     void Clear();

@@ -182,11 +182,6 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
     request.rest = Clamped(request.rest);
     const std::uint64_t frame = renderer.FrameNumber();
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
-    // A picture being drawn keeps all its sizes through the frame: a drawing that starts to scale (a
-    // popup opening) finds the raster it heads for, which making room would otherwise evict first.
-    reuse.ForEachKey(picture, [this, frame](const std::string& key) {
-        if (auto it = entries.find(key); it != entries.end()) it->second.lastFrame = frame;
-    });
     std::string key = picture + SizeKey(choice.size.width, choice.size.height);
     const Texture* texture = Use(key);
     if (!texture) {
@@ -295,8 +290,7 @@ void TextureCache::MakeRoom(std::size_t incoming) {
     Trim(limit > incoming ? limit - incoming : 0, renderer.FrameNumber());
 }
 
-// From the least recently used on, skipping what the current frame uses (kept for the frame even when
-// it lies further back: the sizes of a picture being drawn).
+// From the least recently used on, skipping whatever the current frame uses.
 void TextureCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
     auto at = recent.end();
     while (bytes > bound && at != recent.begin()) {
