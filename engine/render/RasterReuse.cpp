@@ -15,6 +15,9 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
             drawing.size = wanted;  // first seen, seen again, laid out anew or another picture: as it stands
             drawing.rest = request.rest;
             drawing.since = 0;
+            // ... unless it appears away from its rest size and the picture's rest raster is there: the
+            // first frame of a scale-in (a popup reopened) stretches that raster, as the frames after will.
+            if (!(wanted == request.rest) && Key(picture, request.rest)) drawing.since = frame;
         } else if (drawing.lastFrame != frame && !(drawing.size == wanted)) {
             drawing.size = wanted;
             drawing.since = frame;

@@ -32,7 +32,9 @@ struct RasterRequest {
 // fits is one made, at the rest size when that covers the need (the size the animation is likely
 // heading for), else at the size needed. Once the size has stayed the same for SETTLE_FRAMES frames,
 // the exact size is used. A drawing drawn at one size all along (or seen for the first time) always
-// gets the exact size, and so does one whose rest size changed (a new layout, not an animation).
+// gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
+// that appears away from its rest size while the picture's rest raster is cached (a popup opened
+// again, scaling in) counts as scaling from its first frame.
 // A picture keeps at most MAX_SIZES sizes besides those drawn this frame or the one before; the
 // caches hold the pixels, this class the sizes each picture has and what each drawing did the frame
 // before.

@@ -74,9 +74,23 @@ TEST(RasterReuseTest, ANewLayoutOrAGapStartsAfresh) {
     EXPECT_EQ(run.Draw({90, 45}, {100, 50}).size, (RasterSize{100, 50})) << "scaling: stretched";
     EXPECT_EQ(run.Draw({80, 40}, {80, 40}).size, (RasterSize{80, 40})) << "a new rest size: as it stands";
     run.frame += 3;  // not drawn for a while
-    EXPECT_EQ(run.Draw({70, 35}, {80, 40}).size, (RasterSize{70, 35})) << "seen again: as it stands";
+    EXPECT_EQ(run.Draw({70, 35}, {70, 35}).size, (RasterSize{70, 35})) << "seen again: as it stands";
     const int other = 0;
-    EXPECT_EQ(run.Draw({60, 30}, {80, 40}, &other).size, (RasterSize{60, 30})) << "another drawing";
+    EXPECT_EQ(run.Draw({60, 30}, {50, 25}, &other).size, (RasterSize{60, 30})) << "another drawing, no rest raster";
+}
+
+// A drawing that appears away from its rest size while its picture's rest raster is cached (a popup
+// opened again) is taken as scaling from its first frame: the rest raster stretched, then the exact
+// size if it stays.
+TEST(RasterReuseTest, AppearingAwayFromARestRasterStartsAsAScale) {
+    Drawn run;
+    run.Draw({100, 50}, {100, 50});
+    run.frame += 3;
+    const int popup = 0;
+    EXPECT_EQ(run.Draw({10, 5}, {100, 50}, &popup).size, (RasterSize{100, 50}));
+    EXPECT_EQ(run.made.size(), 1u);
+    run.Draw({10, 5}, {100, 50}, &popup);
+    EXPECT_EQ(run.Draw({10, 5}, {100, 50}, &popup).size, (RasterSize{10, 5})) << "still for three frames: exact";
 }
 
 TEST(RasterReuseTest, APictureKeepsFewSizesBesidesThoseInUse) {
