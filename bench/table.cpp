@@ -5,14 +5,22 @@
 // SaveAfterMovement: a payment recorded in a six-player match of 2 000 records, then ManagerStorage's
 // save (snapshot, encoding, atomic write with sync) into a temporary data folder. Target: median at
 // most 2 ms.
-// Both report the machine's one-minute load average: other builds may share the machine.
+// TableReceiptGrowth: the same print, each frame timed on its own: the medians of the frames while
+// the paper only moves (0-48) and while it also grows (48-90) from the same run, and their ratio.
+// Target: grow_ms at most 3 times move_ms.
+// PopupScaleInFrame: one frame of the table while the settings popup's panel scales in from 0 to 1
+// in 0.3 s (the popup opened over the table, its panel's scale tweened). Target: median at most 4 ms.
+// All report the machine's one-minute load average: other builds may share the machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioDevice.h"
@@ -223,6 +231,81 @@ BENCHMARK(BM_TableReceiptFrame)
     ->Args({0, PRINT_FRAMES})
     ->Args({0, 48})
     ->Args({48, PRINT_FRAMES})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+constexpr int GROW_FRAME = 48;  // the paper starts to grow 0.8 s into the print
+
+// One iteration is a whole print of 90 frames, each timed; the machine is made anew between prints.
+void BM_TableReceiptGrowth(benchmark::State& state) {
+    Table table;
+    std::vector<double> move, grow;
+    bool first = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!first) table.NewMachine();
+        first = false;
+        table.Print();
+        state.ResumeTiming();
+        for (int frame = 0; frame < PRINT_FRAMES; ++frame) {
+            auto begin = std::chrono::steady_clock::now();
+            table.Frame();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            (frame < GROW_FRAME ? move : grow).push_back(ms);
+        }
+    }
+    const double moveMs = Median(move), growMs = Median(grow);
+    state.counters["move_ms"] = moveMs;
+    state.counters["grow_ms"] = growMs;
+    state.counters["ratio"] = moveMs > 0.0 ? growMs / moveMs : 0.0;
+    SetLoadAverage(state);
+}
+BENCHMARK(BM_TableReceiptGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+
+constexpr int SCALE_IN_FRAMES = 18;  // 0.3 s
+
+// The settings popup over the table, its panel scaling in; one iteration is one frame, the popup is
+// opened anew (untimed) when its panel has arrived.
+void BM_PopupScaleInFrame(benchmark::State& state) {
+    Table table;
+    engine::scene::Node* popup = nullptr;
+    int frame = SCALE_IN_FRAMES;
+    auto open = [&] {
+        if (popup) popup->Destroy();
+        table.Frames(2, false);
+        popup = game::ManagerPopup::InstantiatePopupCanvas(game::ManagerPopup::Instance->templatePopupSettings);
+        engine::scene::Node* panel = popup ? popup->Find("Panel") : nullptr;
+        if (!panel) throw std::runtime_error("no settings panel");
+        panel->scale = {0.0f, 0.0f, 1.0f};
+        engine::anim::TweenService::Main().Scale(*panel, *panel, 1.0f, SCALE_IN_FRAMES * FRAME_SECONDS);
+        frame = 0;
+    };
+    const auto& textures = table.renderer->Textures();
+    std::uint64_t rasters = 0;
+    for (auto _ : state) {
+        if (frame == SCALE_IN_FRAMES) {
+            state.PauseTiming();
+            open();
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = textures.Misses();
+        table.Frame();
+        rasters += textures.Misses() - before;
+        ++frame;
+    }
+    state.counters["rasters"] = benchmark::Counter(static_cast<double>(rasters), benchmark::Counter::kAvgIterations);
+    SetLoadAverage(state);
+}
+BENCHMARK(BM_PopupScaleInFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(5)

@@ -11,6 +11,16 @@ PixelSize DrawContext::PixelSizeOf(scene::Vector2 size) const {
     return {round(std::fabs(size.x) * ScaleX()), round(std::fabs(size.y) * ScaleY())};
 }
 
+PixelSize DrawContext::RestPixelSizeOf(scene::Vector2 size) const {
+    auto unscaled = [](float v, float s) { return std::fabs(s) > 1e-4f ? v / std::fabs(s) : v; };
+    return PixelSizeOf({unscaled(size.x, scale.x), unscaled(size.y, scale.y)});
+}
+
+RasterRequest DrawContext::Request(scene::Vector2 size) const {
+    PixelSize wanted = PixelSizeOf(size), rest = RestPixelSizeOf(size);
+    return {&node, {wanted.width, wanted.height}, {rest.width, rest.height}};
+}
+
 bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
     const scene::Vector2 corners[] = {{centre.x - hw, centre.y - hh}, {centre.x + hw, centre.y - hh},
@@ -28,19 +38,21 @@ bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
 }
 
 void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const {
-    DrawTexture(texture, centre, color, {texture.Width(), texture.Height()});
+    DrawRaster({&texture, texture.Width(), texture.Height()}, centre, color);
 }
 
-void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color,
-                              PixelSize drawn) const {
+void DrawContext::DrawRaster(const Raster& raster, scene::Vector2 centre, scene::Color color) const {
+    if (!raster.texture) return;
     TextureDraw draw;
     draw.color = color * tint;
-    if (draw.color.a <= 0.0f || drawn.width <= 0 || drawn.height <= 0) return;
+    if (draw.color.a <= 0.0f) return;
     scene::Vector2 at = toPixels.Apply(centre);
-    draw.x = static_cast<int>(std::lround(at.x - static_cast<float>(drawn.width) * 0.5f));
-    draw.y = static_cast<int>(std::lround(at.y - static_cast<float>(drawn.height) * 0.5f));
-    draw.width = drawn.width;
-    draw.height = drawn.height;
+    draw.x = static_cast<int>(std::lround(at.x - static_cast<float>(raster.width) * 0.5f));
+    draw.y = static_cast<int>(std::lround(at.y - static_cast<float>(raster.height) * 0.5f));
+    if (raster.Stretched()) {
+        draw.width = raster.width;
+        draw.height = raster.height;
+    }
     // Local y grows upward and texture rows downward: the texture's own map to pixels is
     // toPixels with y mirrored, which is a turn when toPixels mirrors and a mirrored turn otherwise.
     const scene::Transform2D& t = toPixels;
@@ -50,7 +62,7 @@ void DrawContext::DrawTexture(const Texture& texture, scene::Vector2 centre, sce
     if (std::fabs(degrees) < 0.01f) degrees = 0.0f;
     draw.angle = degrees;
     draw.flipX = mirrored;
-    renderer.Draw(texture, draw);
+    renderer.Draw(*raster.texture, draw);
 }
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/RasterReuse.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/Node.h"
@@ -17,17 +18,20 @@ struct PixelSize {
 };
 
 // What a Drawable gets to draw its node: the renderer, the node, the map from the node's local
-// layout units (origin at its centre, y up) to screen pixels (origin top-left, y down) and the tint
-// accumulated from the roots down to this node.
+// layout units (origin at its centre, y up) to screen pixels (origin top-left, y down), the tint
+// accumulated from the roots down to this node and the product of the scales from the roots down
+// to this node (x, y).
 class DrawContext {
 public:
-    DrawContext(Renderer& renderer, const scene::Node& node, const scene::Transform2D& toPixels, scene::Color tint)
-        : renderer(renderer), node(node), toPixels(toPixels), tint(tint) {}
+    DrawContext(Renderer& renderer, const scene::Node& node, const scene::Transform2D& toPixels, scene::Color tint,
+                scene::Vector2 scale = {1.0f, 1.0f})
+        : renderer(renderer), node(node), toPixels(toPixels), tint(tint), scale(scale) {}
 
     Renderer& renderer;
     const scene::Node& node;
     const scene::Transform2D toPixels;
     const scene::Color tint;
+    const scene::Vector2 scale;
 
     TextureCache& Textures() const { return renderer.Textures(); }
     TextCache& Texts() const { return renderer.Texts(); }
@@ -37,13 +41,17 @@ public:
     float ScaleY() const { return toPixels.ScaleY(); }
     // The pixel size of a local rectangle, rounded (0 when it vanishes).
     PixelSize PixelSizeOf(scene::Vector2 size) const;
+    // The pixel size of a local rectangle with every scale from the roots down at 1.
+    PixelSize RestPixelSizeOf(scene::Vector2 size) const;
+    // A raster request of this node for a local rectangle (RasterReuse).
+    RasterRequest Request(scene::Vector2 size) const;
     // Whether a local rectangle (centre, size) touches the frame.
     bool IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const;
     // Draws a texture at its own pixel size centred on a local point, turned and mirrored as the
     // node is; `color` is multiplied by the accumulated tint.
     void DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color) const;
-    // The same stretched to `drawn` pixels.
-    void DrawTexture(const Texture& texture, scene::Vector2 centre, scene::Color color, PixelSize drawn) const;
+    // The same for a raster at the size it is drawn at (stretching its texture when that differs).
+    void DrawRaster(const Raster& raster, scene::Vector2 centre, scene::Color color) const;
 };
 
 }  // namespace engine::render

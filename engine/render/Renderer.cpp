@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -15,6 +17,19 @@ Renderer::~Renderer() = default;
 void Renderer::ReleaseCaches() {
     textures->Clear();
     texts->Clear();
+}
+
+std::unique_ptr<Texture> Renderer::AdoptTexture(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    std::unique_ptr<Texture> texture = CreateTexture(*pixels);
+    SDL_FreeSurface(pixels);
+    return texture;
+}
+
+void Renderer::BoundCaches(int width, int height) {
+    const double frameBytes = static_cast<double>(std::max(width, 0)) * static_cast<double>(std::max(height, 0)) * 4.0;
+    textures->SetLimit(std::max(MIN_TEXTURE_BYTES, static_cast<std::size_t>(frameBytes * TEXTURE_FRAMES)));
+    texts->SetLimit(std::max(MIN_TEXT_BYTES, static_cast<std::size_t>(frameBytes * TEXT_FRAMES)));
 }
 
 void Renderer::BeginFrame() { ++frame; }

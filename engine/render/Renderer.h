@@ -21,7 +21,8 @@ public:
     virtual ~Texture() = default;
     int Width() const { return width; }
     int Height() const { return height; }
-    std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u; }
+    // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).
+    virtual std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u; }
 
 protected:
     Texture(int width, int height) : width(width), height(height) {}
@@ -31,9 +32,17 @@ private:
     int height;
 };
 
-// One texture copy, at its own pixel size unless `width` and `height` (both above 0) give another, to
-// which it is stretched. (x, y) is the top-left pixel of the unturned copy (y down); `angle` turns it
-// clockwise on the screen about its centre, `flipX` mirrors it before turning.
+// A texture and the pixel size it is drawn at: its own, or another one it is stretched to.
+struct Raster {
+    const Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool Stretched() const { return texture && (texture->Width() != width || texture->Height() != height); }
+};
+
+// One texture copy. (x, y) is the top-left pixel of the unturned copy (y down); `width` x `height` is
+// the size it covers, the texture's own when 0 (another size stretches it with linear filtering).
+// `angle` turns it clockwise on the screen about its centre, `flipX` mirrors it before turning.
 // `color` multiplies the texture's colours and alpha.
 struct TextureDraw {
     int x = 0;
@@ -68,6 +77,9 @@ public:
 
     // Uploads a surface (any pixel format, straight alpha).
     virtual std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) = 0;
+    // Takes the surface over (it is freed whatever happens): a backend that draws from memory keeps
+    // its pixels, converted in place, instead of a copy. Null when the upload fails.
+    virtual std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels);
     virtual void Clear(scene::Color color) = 0;
     virtual void Draw(const Texture& texture, const TextureDraw& draw) = 0;
     // Shows the frame (a window) or completes it (a surface).
@@ -75,7 +87,7 @@ public:
     // The current frame; false when the pixels cannot be read.
     virtual bool ReadFrame(FrameImage& out) = 0;
     // Writes the current frame as a PNG file; false (with SDL's error text in `error`) on failure.
-    bool SavePng(const std::string& path, std::string* error = nullptr);
+    virtual bool SavePng(const std::string& path, std::string* error = nullptr);
 
     TextureCache& Textures() { return *textures; }
     TextCache& Texts() { return *texts; }
@@ -85,6 +97,15 @@ public:
     // Evicts what no longer fits the caches' memory bounds.
     void EndFrame();
     std::uint64_t FrameNumber() const { return frame; }
+
+    // The caches' bounds in bytes for a frame of width x height pixels: TEXTURE_FRAMES and TEXT_FRAMES
+    // frames' worth of pixels, never below the MIN_* bounds. Backends apply it when their size is set;
+    // a later SetLimit on a cache wins.
+    static constexpr float TEXTURE_FRAMES = 2.5f;
+    static constexpr float TEXT_FRAMES = 0.4f;
+    static constexpr std::size_t MIN_TEXTURE_BYTES = 8u * 1024u * 1024u;
+    static constexpr std::size_t MIN_TEXT_BYTES = 2u * 1024u * 1024u;
+    void BoundCaches(int width, int height);
 
 protected:
     // Backends call this first in their destructor, while their device still exists.

@@ -20,8 +20,8 @@ public:
     void Render(scene::SceneTree& tree, Renderer& renderer);
 
 private:
-    void Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint, Renderer& renderer,
-               bool isRoot);
+    void Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint,
+               scene::Vector2 parentScale, Renderer& renderer, bool isRoot);
 };
 
 }  // namespace engine::render

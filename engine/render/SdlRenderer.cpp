@@ -1,9 +1,11 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -37,13 +39,15 @@ struct RowSpan {
 // an SDL texture.
 class SdlTexture : public Texture {
 public:
-    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture)
-        : Texture(width, height), pixels(pixels), texture(texture) {
+    // `owner`, when given, is the surface whose memory `pixels` views (freed after it).
+    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture, SDL_Surface* owner = nullptr)
+        : Texture(width, height), pixels(pixels), texture(texture), owner(owner) {
         if (pixels) Scan();
     }
     ~SdlTexture() override {
         if (texture) SDL_DestroyTexture(texture);
         if (pixels) SDL_FreeSurface(pixels);
+        if (owner) SDL_FreeSurface(owner);
     }
     // The SDL texture, made on first need from the pixels (headless turned copies).
     SDL_Texture* Sdl(SDL_Renderer* renderer) const {
@@ -56,10 +60,25 @@ public:
         }
         return texture;
     }
+    // A picture of one colour kept as that colour alone: `pixels` is 1 x 1.
+    static std::unique_ptr<SdlTexture> Uniform(int width, int height, Uint32 value) {
+        SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!one) return nullptr;
+        *static_cast<Uint32*>(one->pixels) = value;
+        auto texture = std::make_unique<SdlTexture>(width, height, one, nullptr);
+        texture->uniform = true;
+        texture->opaque = (value >> 24) == 255;
+        return texture;
+    }
+    std::size_t Bytes() const override { return uniform ? 4u : Texture::Bytes(); }
+    Uint32 UniformValue() const { return *static_cast<const Uint32*>(pixels->pixels); }
+
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
+    SDL_Surface* owner;
     std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
+    bool uniform = false;
 
 private:
     void Scan() {
@@ -136,6 +155,94 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
     }
 }
 
+// p + (q - p) * f / 256 on each channel of two packed pixels, f in 0..256.
+inline Uint32 Mix(Uint32 p, Uint32 q, Uint32 f) {
+    const Uint32 g = 256 - f;
+    const Uint32 rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const Uint32 ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// The bilinear sample between pixels i and i + 1 of rows a and b, weights fx, fy in 0..256 of the
+// second pixel and row (i + 1 must lie in the rows).
+inline Uint32 Sample(const Uint32* a, const Uint32* b, int i, Uint32 fx, Uint32 fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(256 - fy)), wy = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, wy)), 8);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    const __m128i weighted = _mm_mullo_epi16(column, wx);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+#else
+    return Mix(Mix(a[i], a[i + 1], fx), Mix(b[i], b[i + 1], fx), fy);
+#endif
+}
+
+// The 16.16 source coordinate of the centre of pixel i of a copy stretched by `step` (source pixels per
+// target pixel, 16.16), split into the source pixel at or left of it and the weight of the next one;
+// the edges clamp.
+inline void Tap(int i, std::int64_t step, int sourceSize, int& index, Uint32& weight) {
+    std::int64_t p = static_cast<std::int64_t>(i) * step + step / 2 - 32768;
+    if (p <= 0) {
+        index = 0;
+        weight = 0;
+        return;
+    }
+    index = static_cast<int>(p >> 16);
+    weight = static_cast<Uint32>((p >> 8) & 0xFF);
+    if (index >= sourceSize - 1) {
+        index = sourceSize - 1;
+        weight = 0;
+    }
+}
+
+// The surface as ARGB8888, taken over: 32-bit layouts are reordered in place and viewed as ARGB8888
+// (the original keeps the memory: `owner`), others are converted. Null on failure (the surface is freed).
+SDL_Surface* AsArgb(SDL_Surface* surface, SDL_Surface*& owner) {
+    owner = nullptr;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.BytesPerPixel == 4 && f.Amask != 0 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 r = (p & f.Rmask) >> f.Rshift, g = (p & f.Gmask) >> f.Gshift, b = (p & f.Bmask) >> f.Bshift,
+                             a = (p & f.Amask) >> f.Ashift;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!view) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        owner = surface;
+        return view;
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return copy;
+}
+
+// Whether every pixel of an ARGB8888 surface has the same value (worth keeping alone when large).
+bool IsUniform(const SDL_Surface& surface, Uint32& value) {
+    constexpr int MIN_PIXELS = 64 * 64;
+    if (surface.w * surface.h < MIN_PIXELS) return false;
+    value = *static_cast<const Uint32*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if (row[x] != value) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer(renderer), target(target) {}
@@ -147,7 +254,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    created->BoundCaches(created->PixelWidth(), created->PixelHeight());
+    return created;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) {
@@ -161,7 +270,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) 
         SDL_FreeSurface(surface);
         throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    created->BoundCaches(width, height);
+    return created;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -191,6 +302,7 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
     logicalWidth = std::max(0, width);
     logicalHeight = std::max(0, height);
     SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    BoundCaches(PixelWidth(), PixelHeight());
 }
 
 std::unique_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface& pixels) {
@@ -204,6 +316,22 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface& pixels) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::make_unique<SdlTexture>(pixels.w, pixels.h, nullptr, texture);
+}
+
+std::unique_ptr<Texture> SdlRenderer::AdoptTexture(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    if (!target) return Renderer::AdoptTexture(pixels);
+    SDL_Surface* owner = nullptr;
+    SDL_Surface* argb = AsArgb(pixels, owner);
+    if (!argb) return nullptr;
+    Uint32 value = 0;
+    if (IsUniform(*argb, value)) {
+        std::unique_ptr<SdlTexture> uniform = SdlTexture::Uniform(argb->w, argb->h, value);
+        SDL_FreeSurface(argb);
+        if (owner) SDL_FreeSurface(owner);
+        return uniform;
+    }
+    return std::make_unique<SdlTexture>(argb->w, argb->h, argb, nullptr, owner);
 }
 
 void SdlRenderer::Flush() {
@@ -231,15 +359,17 @@ void SdlRenderer::Clear(scene::Color color) {
 void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     const auto& sdl = static_cast<const SdlTexture&>(texture);
     if (draw.color.a <= 0.0f) return;
-    const bool stretched = draw.width > 0 && draw.height > 0 &&
-                           (draw.width != texture.Width() || draw.height != texture.Height());
+    const int width = draw.width > 0 ? draw.width : texture.Width();
+    const int height = draw.height > 0 ? draw.height : texture.Height();
     if (target && sdl.pixels && draw.angle == 0.0f && !draw.flipX) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        if (stretched)
-            BlendStretched(texture, draw, draw.width, draw.height);
-        else
+        if (sdl.uniform)
+            BlendUniform(sdl.UniformValue(), sdl.opaque, draw, width, height);
+        else if (width == texture.Width() && height == texture.Height())
             Blend(texture, draw);
+        else
+            BlendStretched(texture, draw);
         return;
     }
     if (target) Flush();
@@ -247,10 +377,160 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     if (!handle) return;
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
     SDL_SetTextureAlphaMod(handle, Channel(draw.color.a));
-    SDL_Rect destination{draw.x, draw.y, stretched ? draw.width : texture.Width(), stretched ? draw.height : texture.Height()};
+    SDL_Rect destination{draw.x, draw.y, width, height};
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
+}
+
+// Fills width x height pixels at (draw.x, draw.y) with one straight-alpha colour, blended.
+void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDraw& draw, int width, int height) {
+    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
+                 ma = Channel(draw.color.a);
+    if (ma == 0) return;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    if (clearPending) {
+        bool covers = draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w && draw.y + height >= target->h;
+        if (!(covers && opaque && plain)) SDL_FillRect(target, nullptr, clearValue);
+        clearPending = false;
+    }
+    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
+    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
+    if (x0 >= x1 || y0 >= y1 || (value >> 24) == 0) return;
+    if (plain && opaque) {
+        stretchedRow.assign(static_cast<std::size_t>(x1 - x0), value);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0,
+                        stretchedRow.data(), stretchedRow.size() * 4u);
+        return;
+    }
+    // The colour's share of every pixel is the same: BlendRow's sums with the source term computed once.
+    const Uint32 a = Div255((value >> 24) * ma);
+    if (a == 0) return;
+    const Uint32 inv = 255 - a;
+    const Uint32 r = Div255(((value >> 16) & 0xFFu) * mr) * a, g = Div255(((value >> 8) & 0xFFu) * mg) * a,
+                 b = Div255((value & 0xFFu) * mb) * a, alpha = 255 * a;
+    for (int y = y0; y < y1; ++y) {
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i share = _mm_set_epi16(static_cast<short>(alpha), static_cast<short>(r), static_cast<short>(g),
+                                            static_cast<short>(b), static_cast<short>(alpha), static_cast<short>(r),
+                                            static_cast<short>(g), static_cast<short>(b));
+        const __m128i rest = _mm_set1_epi16(static_cast<short>(inv));
+        const __m128i half = _mm_set1_epi16(128);
+        auto over = [&](__m128i d) {
+            __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, rest), share), half);
+            return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+        };
+        for (; x + 4 <= x1; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            __m128i low = over(_mm_unpacklo_epi8(d, zero)), high = over(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < x1; ++x) {
+            const Uint32 d = to[x];
+            to[x] = (Div255(alpha + (d >> 24) * inv) << 24) | (Div255(r + ((d >> 16) & 0xFFu) * inv) << 16) |
+                    (Div255(g + ((d >> 8) & 0xFFu) * inv) << 8) | Div255(b + (d & 0xFFu) * inv);
+        }
+    }
+}
+
+void SdlRenderer::FillPendingClear() {
+    if (!clearPending) return;
+    SDL_FillRect(target, nullptr, clearValue);
+    clearPending = false;
+}
+
+// Copies one texture stretched to draw.width x draw.height onto the target without turning, sampled
+// bilinearly (pixel centres onto pixel centres, the edges clamped) over the ink of the two source rows
+// under each target row, then blended as Blend does.
+void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw) {
+    const auto& sdl = static_cast<const SdlTexture&>(texture);
+    const SDL_Surface& source = *sdl.pixels;
+    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
+                 ma = Channel(draw.color.a);
+    if (ma == 0) return;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    FillPendingClear();
+    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + draw.width, target->w);
+    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + draw.height, target->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int sw = source.w, sh = source.h;
+    const std::int64_t stepX = (static_cast<std::int64_t>(sw) << 16) / draw.width;
+    const std::int64_t stepY = (static_cast<std::int64_t>(sh) << 16) / draw.height;
+    const auto columns = static_cast<std::size_t>(x1 - x0);
+    columnIndex.resize(columns);
+    columnWeight.resize(columns);
+    for (int x = x0; x < x1; ++x) {
+        auto c = static_cast<std::size_t>(x - x0);
+        Tap(x - draw.x, stepX, sw, columnIndex[c], columnWeight[c]);
+    }
+    // A texture one pixel wide or high samples its only column or row twice.
+    const int lastColumn = std::max(sw - 2, 0), lastRow = std::max(sh - 2, 0);
+    for (std::size_t c = 0; c < columns; ++c)
+        if (columnIndex[c] > lastColumn) {
+            columnIndex[c] = lastColumn;
+            columnWeight[c] = sw > 1 ? 256 : 0;
+        }
+    stretchedRow.resize(columns);
+    auto sourceRow = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
+    };
+    const bool pairs = sw > 1;  // else the one column is mixed down the rows alone
+    for (int y = y0; y < y1; ++y) {
+        int j = 0;
+        Uint32 fy = 0;
+        Tap(y - draw.y, stepY, sh, j, fy);
+        if (j > lastRow) {
+            j = lastRow;
+            fy = sh > 1 ? 256 : 0;
+        }
+        const int j1 = sh > 1 ? j + 1 : j;
+        const RowSpan& a = sdl.rows[static_cast<std::size_t>(j)];
+        const RowSpan& b = sdl.rows[static_cast<std::size_t>(j1)];
+        const bool inkA = a.first < a.last && fy < 256, inkB = b.first < b.last && fy > 0;
+        if (!inkA && !inkB) continue;
+        int first = inkA ? a.first : b.first, last = inkA ? a.last : b.last;
+        if (inkA && inkB) {
+            first = std::min(a.first, b.first);
+            last = std::max(a.last, b.last);
+        }
+        // The target columns whose taps touch [first, last).
+        auto begin = std::lower_bound(columnIndex.begin(), columnIndex.end(), first - 1);
+        auto end = std::lower_bound(begin, columnIndex.end(), last);
+        if (begin == end) continue;
+        const auto c0 = static_cast<std::size_t>(begin - columnIndex.begin());
+        const auto c1 = static_cast<std::size_t>(end - columnIndex.begin());
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
+        const Uint32* top = sourceRow(j);
+        const Uint32* bottom = sourceRow(j1);
+        auto sample = [&](std::size_t c) {
+            return pairs ? Sample(top, bottom, columnIndex[c], columnWeight[c], fy) : Mix(top[0], bottom[0], fy);
+        };
+        // Where both rows are opaque and nothing modulates, the samples are the result.
+        std::size_t o0 = c1, o1 = c1;
+        if (plain) {
+            const int opaqueBegin = std::max(a.opaqueBegin, b.opaqueBegin), opaqueEnd = std::min(a.opaqueEnd, b.opaqueEnd);
+            if (opaqueBegin + 1 < opaqueEnd) {
+                o0 = static_cast<std::size_t>(
+                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(c0),
+                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueBegin) -
+                    columnIndex.begin());
+                o1 = static_cast<std::size_t>(
+                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(o0),
+                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueEnd - 1) -
+                    columnIndex.begin());
+            }
+        }
+        for (std::size_t c = c0; c < o0; ++c) stretchedRow[c] = sample(c);
+        BlendRow(stretchedRow.data() + c0, to + c0, static_cast<int>(o0 - c0), mr, mg, mb, ma);
+        for (std::size_t c = o0; c < o1; ++c) to[c] = sample(c);
+        for (std::size_t c = o1; c < c1; ++c) stretchedRow[c] = sample(c);
+        BlendRow(stretchedRow.data() + o1, to + o1, static_cast<int>(c1 - o1), mr, mg, mb, ma);
+    }
 }
 
 // Copies one texture onto the target without turning: transparent ends of rows are skipped and
@@ -288,57 +568,40 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
     }
 }
 
-void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw, int width, int height) {
-    const auto& sdl = static_cast<const SdlTexture&>(texture);
-    const SDL_Surface& source = *sdl.pixels;
-    const Uint32 mr = Channel(draw.color.r), mg = Channel(draw.color.g), mb = Channel(draw.color.b),
-                 ma = Channel(draw.color.a);
-    if (ma == 0 || width <= 0 || height <= 0) return;
-    if (clearPending) {
-        SDL_FillRect(target, nullptr, clearValue);
-        clearPending = false;
-    }
-    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
-    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
-    if (x0 >= x1 || y0 >= y1) return;
-    // The source column of each target column, at the centre of the pixel.
-    std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-        const long long at = (2LL * (x - draw.x) + 1) * source.w / (2LL * width);
-        columns[static_cast<std::size_t>(x - x0)] = static_cast<int>(std::clamp<long long>(at, 0, source.w - 1));
-    }
-    // The first target column (from x0) whose source column is at or after `sourceColumn`.
-    auto at = [&columns](int sourceColumn) {
-        return static_cast<int>(std::lower_bound(columns.begin(), columns.end(), sourceColumn) - columns.begin());
-    };
-    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
-    std::vector<Uint32> row(columns.size());
-    for (int y = y0; y < y1; ++y) {
-        const long long sy = std::clamp<long long>((2LL * (y - draw.y) + 1) * source.h / (2LL * height), 0, source.h - 1);
-        const RowSpan& span = sdl.rows[static_cast<std::size_t>(sy)];
-        const int begin = at(span.first), end = at(span.last);
-        if (begin >= end) continue;
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + sy * source.pitch);
-        for (int i = begin; i < end; ++i) row[static_cast<std::size_t>(i)] = from[columns[static_cast<std::size_t>(i)]];
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0;
-        const int opaqueBegin = std::clamp(at(span.opaqueBegin), begin, end);
-        const int opaqueEnd = std::clamp(at(span.opaqueEnd), opaqueBegin, end);
-        if (!plain || opaqueBegin == opaqueEnd) {
-            BlendRow(row.data() + begin, to + begin, end - begin, mr, mg, mb, ma);
-            continue;
-        }
-        BlendRow(row.data() + begin, to + begin, opaqueBegin - begin, mr, mg, mb, ma);
-        std::memcpy(to + opaqueBegin, row.data() + opaqueBegin, static_cast<std::size_t>(opaqueEnd - opaqueBegin) * 4u);
-        BlendRow(row.data() + opaqueEnd, to + opaqueEnd, end - opaqueEnd, mr, mg, mb, ma);
-    }
-}
-
 void SdlRenderer::Present() {
     if (target) {
         Flush();
         return;
     }
     SDL_RenderPresent(renderer);
+}
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
+    if (!target) return Renderer::SavePng(path, error);
+    Flush();
+    // The PNG writer takes RGBA bytes: the frame is reordered in place for it and back, so that the
+    // writer makes no copy of it.
+    auto swapRedBlue = [this] {
+        for (int y = 0; y < target->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+            for (int x = 0; x < target->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    };
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!view) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    swapRedBlue();
+    bool ok = IMG_SavePNG(view, path.c_str()) == 0;
+    if (!ok && error) *error = SDL_GetError();
+    swapRedBlue();
+    SDL_FreeSurface(view);
+    return ok;
 }
 
 bool SdlRenderer::ReadFrame(FrameImage& out) {

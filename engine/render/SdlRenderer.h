@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -13,7 +14,8 @@ namespace engine::render {
 // The renderer on SDL_Renderer. With a window it uses the window's accelerated renderer (SDL's
 // software one when there is none). Headless, it draws into a surface: unturned copies are blended
 // by its own loop straight into the surface (SDL's software blitter is several times slower with
-// colour modulation), turned or mirrored ones go through SDL's software renderer.
+// colour modulation), stretched ones too (bilinear), turned or mirrored ones go through SDL's software
+// renderer. Headless, adopted surfaces are kept as they are (32-bit ones converted in place).
 class SdlRenderer : public Renderer {
 public:
     // Throws std::runtime_error with SDL's error text.
@@ -24,10 +26,13 @@ public:
     int PixelWidth() const override;
     int PixelHeight() const override;
     std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) override;
+    std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels) override;
     void Clear(scene::Color color) override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
     bool ReadFrame(FrameImage& out) override;
+    // Headless, straight from the target surface (no copy of the frame).
+    bool SavePng(const std::string& path, std::string* error = nullptr) override;
 
     // A window renderer draws at this fixed size, scaled to the window (phone emulation on a
     // desktop); 0 x 0 returns to the window's own pixel size.
@@ -40,9 +45,10 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Flush();
+    void FillPendingClear();
     void Blend(const Texture& texture, const TextureDraw& draw);
-    // The same stretched to width x height, each target pixel taking its nearest source pixel.
-    void BlendStretched(const Texture& texture, const TextureDraw& draw, int width, int height);
+    void BlendStretched(const Texture& texture, const TextureDraw& draw);
+    void BlendUniform(std::uint32_t value, bool opaque, const TextureDraw& draw, int width, int height);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;
@@ -51,6 +57,10 @@ private:
     bool queued = false;  // SDL render commands not yet executed (headless)
     bool clearPending = false;
     std::uint32_t clearValue = 0;
+    // Scratch rows of stretched copies.
+    std::vector<int> columnIndex;
+    std::vector<std::uint32_t> columnWeight;
+    std::vector<std::uint32_t> stretchedRow;
 };
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -190,14 +191,52 @@ TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) 
     return Layouter(fonts, style).Run(text).metrics;
 }
 
+TextCache::Entry* TextCache::Use(const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return nullptr;
+    ++hits;
+    it->second.lastFrame = renderer.FrameNumber();
+    recent.splice(recent.begin(), recent, it->second.order);
+    return &it->second;
+}
+
 const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style) {
     std::string key = Key(text, style);
-    if (auto it = entries.find(key); it != entries.end()) {
-        ++hits;
-        it->second.lastFrame = renderer.FrameNumber();
-        recent.splice(recent.begin(), recent, it->second.order);
-        return it->second.block;
+    if (Entry* entry = Use(key)) return entry->block;
+    return Make(std::move(key), text, style).block;
+}
+
+TextRaster TextCache::Get(const std::string& picture, const std::string& text, const TextStyle& style,
+                          const TextStyle& rest, const void* owner) {
+    const std::uint64_t frame = renderer.FrameNumber();
+    const RasterRequest request{owner, {style.pixelSize, style.pixelSize}, {rest.pixelSize, rest.pixelSize}};
+    RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
+    const int size = std::max(choice.size.width, 1);
+    TextStyle chosen = size == style.pixelSize ? style : rest;
+    std::string key;
+    if (size == style.pixelSize || size == rest.pixelSize) {
+        key = Key(text, chosen);
+    } else {
+        chosen.pixelSize = size;
+        if (style.wrapWidth > 0)
+            chosen.wrapWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(style.wrapWidth) * size /
+                                                                        std::max(style.pixelSize, 1))));
+        const std::string* known = choice.make ? nullptr : reuse.Key(picture, choice.size);
+        key = known ? *known : Key(text, chosen);
     }
+    if (size != style.pixelSize) ++stretches;
+    Entry* entry = Use(key);
+    if (!entry) {
+        entry = &Make(key, text, chosen);
+        entry->picture = picture;
+        entry->pixelSize = size;
+        for (const std::string& dropped : reuse.Made(picture, {size, size}, key, frame))
+            if (auto it = entries.find(dropped); it != entries.end() && it->first != key) Erase(it);
+    }
+    return {&entry->block, static_cast<float>(style.pixelSize) / static_cast<float>(size)};
+}
+
+TextCache::Entry& TextCache::Make(std::string key, const std::string& text, const TextStyle& style) {
     ++misses;
     Layouter layouter(fonts, style);
     Layout layout = layouter.Run(text);
@@ -206,6 +245,8 @@ const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style)
     block.padding = std::max(2, style.pixelSize / 6);
     int width = std::min(layout.metrics.width + 2 * block.padding, MAX_SIDE_PIXELS);
     int height = std::min(layout.metrics.height + 2 * block.padding, MAX_SIDE_PIXELS);
+    const std::size_t incoming = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    Trim(limit > incoming ? limit - incoming : 0, renderer.FrameNumber());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw std::runtime_error(std::string("text surface: ") + SDL_GetError());
     SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
@@ -238,32 +279,41 @@ const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style)
         }
     }
     if (inked) {
-        block.texture = renderer.CreateTexture(*surface);
-        if (!block.texture) {
-            SDL_FreeSurface(surface);
-            throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
-        }
+        block.texture = renderer.AdoptTexture(surface);
+        if (!block.texture) throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
         bytes += block.texture->Bytes();
+    } else {
+        SDL_FreeSurface(surface);
     }
-    SDL_FreeSurface(surface);
     recent.push_front(key);
-    Entry entry{std::move(block), renderer.FrameNumber(), recent.begin()};
-    return entries.emplace(std::move(key), std::move(entry)).first->second.block;
+    Entry entry{std::move(block), renderer.FrameNumber(), recent.begin(), {}, 0};
+    return entries.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+void TextCache::Erase(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.block.texture) bytes -= it->second.block.texture->Bytes();
+    recent.erase(it->second.order);
+    entries.erase(it);
 }
 
 void TextCache::Evict(std::uint64_t currentFrame) {
-    while ((bytes > limit || entries.size() > MAX_ENTRIES) && !recent.empty()) {
+    reuse.EndFrame(currentFrame);
+    Trim(limit, currentFrame);
+}
+
+void TextCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
+    while ((bytes > bound || entries.size() > MAX_ENTRIES) && !recent.empty()) {
         auto it = entries.find(recent.back());
         if (it->second.lastFrame >= currentFrame) break;
-        if (it->second.block.texture) bytes -= it->second.block.texture->Bytes();
-        entries.erase(it);
-        recent.pop_back();
+        if (!it->second.picture.empty()) reuse.Dropped(it->second.picture, {it->second.pixelSize, it->second.pixelSize});
+        Erase(it);
     }
 }
 
 void TextCache::Clear() {
     entries.clear();
     recent.clear();
+    reuse.Clear();
     bytes = 0;
 }
 

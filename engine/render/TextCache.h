@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/RasterReuse.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -39,9 +40,16 @@ struct TextBlock {
     int padding = 0;
 };
 
+// A block for a drawing and the factor it is drawn at (1, or the stretch of a block of another size).
+struct TextRaster {
+    const TextBlock* block = nullptr;
+    float scale = 1.0f;
+};
+
 // Lays out and rasterises texts at their exact pixel size, cached by text and style. Markup:
 // "<b>" and "</b>" switch to the bold face and back, "\n" breaks the line; lines wrap at spaces,
-// a word wider than the wrap width breaks between letters. Bounded and evicted like TextureCache.
+// a word wider than the wrap width breaks between letters. Bounded and evicted like TextureCache;
+// the requests that name who draws follow RasterReuse, as the texture cache's do.
 class TextCache {
 public:
     static constexpr std::size_t DEFAULT_LIMIT_BYTES = 16u * 1024u * 1024u;
@@ -52,6 +60,11 @@ public:
 
     // The block of a non-empty text; its texture is null when the text has no visible glyphs.
     const TextBlock& Get(const std::string& text, const TextStyle& style);
+    // The block for a drawing by `owner` (RasterReuse): `picture` names the text whatever its pixel
+    // size, `rest` is the style it would have with every scale at 1. A block of another pixel size comes
+    // with its stretch (its wrap width is the style's in proportion).
+    TextRaster Get(const std::string& picture, const std::string& text, const TextStyle& style, const TextStyle& rest,
+                   const void* owner);
     // Layout only, no pixels.
     TextMetrics Measure(const std::string& text, const TextStyle& style);
 
@@ -61,6 +74,8 @@ public:
     std::size_t Bytes() const { return bytes; }
     std::uint64_t Hits() const { return hits; }
     std::uint64_t Misses() const { return misses; }
+    std::uint64_t Stretches() const { return stretches; }
+    std::size_t Limit() const { return limit; }
     void SetLimit(std::size_t bytesLimit) { limit = bytesLimit; }
     void Evict(std::uint64_t currentFrame);
     void Clear();
@@ -70,7 +85,15 @@ private:
         TextBlock block;
         std::uint64_t lastFrame = 0;
         std::list<std::string>::iterator order;
+        std::string picture;
+        int pixelSize = 0;
     };
+
+    Entry* Use(const std::string& key);
+    Entry& Make(std::string key, const std::string& text, const TextStyle& style);
+    void Erase(std::unordered_map<std::string, Entry>::iterator it);
+    // Evicts what the current frame has not used until the bytes are within `bound`.
+    void Trim(std::size_t bound, std::uint64_t currentFrame);
 
     Renderer& renderer;
     FontLibrary fonts;
@@ -80,6 +103,8 @@ private:
     std::size_t limit = DEFAULT_LIMIT_BYTES;
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;
+    std::uint64_t stretches = 0;
+    RasterReuse reuse;
 };
 
 }  // namespace engine::render

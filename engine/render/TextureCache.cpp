@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -163,20 +164,40 @@ const Texture* TextureCache::Use(const std::string& key) {
     return it->second.texture.get();
 }
 
-const Texture& TextureCache::Art(const std::string& name, int width, int height, float rasterScale) {
-    rasterScale = std::clamp(rasterScale, MIN_RASTER_SCALE, 1.0f);
-    if (rasterScale >= 1.0f) {
-        std::string key = name + SizeKey(width, height);
-        if (const Texture* texture = Use(key)) return *texture;
-        const ArtSource& source = Source(name);
-        return Get(std::move(key), source.document, width, height, name.c_str());
+namespace {
+
+RasterSize Clamped(RasterSize size) {
+    return {std::clamp(size.width, 1, TextureCache::MAX_SIDE_PIXELS), std::clamp(size.height, 1, TextureCache::MAX_SIDE_PIXELS)};
+}
+
+// The picture of an art: its name, and the reduction when it is rasterised smaller.
+std::string ArtPicture(const std::string& name, float rasterScale) {
+    return rasterScale >= 1.0f ? name : name + "@" + std::to_string(rasterScale);
+}
+
+}  // namespace
+
+Raster TextureCache::Find(const std::string& picture, RasterRequest request, const Maker& make, const char* what) {
+    request.wanted = Clamped(request.wanted);
+    request.rest = Clamped(request.rest);
+    const std::uint64_t frame = renderer.FrameNumber();
+    RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
+    std::string key = picture + SizeKey(choice.size.width, choice.size.height);
+    const Texture* texture = Use(key);
+    if (!texture) {
+        ++misses;
+        MakeRoom(static_cast<std::size_t>(choice.size.Area()) * 4u);
+        texture = &Keep(key, make(choice.size.width, choice.size.height), what, picture, choice.size);
+        for (const std::string& dropped : reuse.Made(picture, choice.size, key, frame))
+            if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
     }
-    width = std::clamp(width, 1, MAX_SIDE_PIXELS);
-    height = std::clamp(height, 1, MAX_SIDE_PIXELS);
-    std::string key = name + SizeKey(width, height) + "@" + std::to_string(rasterScale);
-    if (const Texture* texture = Use(key)) return *texture;
-    ++misses;
+    if (!(choice.size == request.wanted)) ++stretches;
+    return {texture, request.wanted.width, request.wanted.height};
+}
+
+SDL_Surface* TextureCache::RasteriseArt(const std::string& name, int width, int height, float rasterScale) {
     const ArtSource& source = Source(name);
+    if (rasterScale >= 1.0f) return Rasterise(source.document, width, height, name.c_str());
     int smallWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * rasterScale)));
     int smallHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * rasterScale)));
     SDL_Surface* small = Rasterise(source.document, smallWidth, smallHeight, name.c_str());
@@ -186,31 +207,45 @@ const Texture& TextureCache::Art(const std::string& name, int width, int height,
         full = nullptr;
     }
     SDL_FreeSurface(small);
-    return Keep(std::move(key), full, name.c_str());
+    return full;
+}
+
+const Texture& TextureCache::Art(const std::string& name, int width, int height, float rasterScale) {
+    return *Art(name, RasterRequest{nullptr, {width, height}, {width, height}}, rasterScale).texture;
+}
+
+Raster TextureCache::Art(const std::string& name, const RasterRequest& request, float rasterScale) {
+    rasterScale = std::clamp(rasterScale, MIN_RASTER_SCALE, 1.0f);
+    Source(name);  // a missing or malformed art throws before anything is kept
+    return Find(ArtPicture(name, rasterScale), request,
+                [&](int width, int height) { return RasteriseArt(name, width, height, rasterScale); }, name.c_str());
 }
 
 const Texture& TextureCache::Svg(const std::string& document, int width, int height) {
-    std::string key = "<>" + document + SizeKey(width, height);
-    if (const Texture* texture = Use(key)) return *texture;
-    return Get(std::move(key), document, width, height, "generated SVG");
+    return *Svg("<>" + document, RasterRequest{nullptr, {width, height}, {width, height}},
+                [&document](int, int) { return document; })
+                .texture;
+}
+
+Raster TextureCache::Svg(const std::string& picture, const RasterRequest& request,
+                         const std::function<std::string(int width, int height)>& document) {
+    return Find(picture, request,
+                [&](int width, int height) { return Rasterise(document(width, height), width, height, "generated SVG"); },
+                "generated SVG");
 }
 
 const Texture& TextureCache::Solid(int width, int height) {
-    width = std::clamp(width, 1, MAX_SIDE_PIXELS);
-    height = std::clamp(height, 1, MAX_SIDE_PIXELS);
-    std::string key = "#solid" + SizeKey(width, height);
-    if (const Texture* texture = Use(key)) return *texture;
-    ++misses;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface) SDL_FillRect(surface, nullptr, 0xFFFFFFFFu);
-    return Keep(std::move(key), surface, "plain rectangle");
+    return *Solid(RasterRequest{nullptr, {width, height}, {width, height}}).texture;
 }
 
-const Texture& TextureCache::Get(std::string key, const std::string& document, int width, int height, const char* what) {
-    ++misses;
-    width = std::clamp(width, 1, MAX_SIDE_PIXELS);
-    height = std::clamp(height, 1, MAX_SIDE_PIXELS);
-    return Keep(std::move(key), Rasterise(document, width, height, what), what);
+Raster TextureCache::Solid(const RasterRequest& request) {
+    return Find("#solid", request,
+                [](int width, int height) {
+                    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (surface) SDL_FillRect(surface, nullptr, 0xFFFFFFFFu);
+                    return surface;
+                },
+                "plain rectangle");
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& document, int width, int height, const char* what) {
@@ -223,16 +258,22 @@ SDL_Surface* TextureCache::Rasterise(const std::string& document, int width, int
     return surface;
 }
 
-// Uploads the surface (and frees it) and keeps the texture under the key.
-const Texture& TextureCache::Keep(std::string key, SDL_Surface* surface, const char* what) {
+// Uploads the surface (the renderer takes it over) and keeps the texture under the key.
+const Texture& TextureCache::Keep(std::string key, SDL_Surface* surface, const char* what, const std::string& picture,
+                                  RasterSize size) {
     if (!surface) throw std::runtime_error(std::string("out of memory for ") + what + ": " + SDL_GetError());
-    std::unique_ptr<Texture> texture = renderer.CreateTexture(*surface);
-    SDL_FreeSurface(surface);
+    std::unique_ptr<Texture> texture = renderer.AdoptTexture(surface);
     if (!texture) throw std::runtime_error(std::string("texture upload failed for ") + what + ": " + SDL_GetError());
     bytes += texture->Bytes();
     recent.push_front(key);
-    Entry entry{std::move(texture), renderer.FrameNumber(), recent.begin()};
+    Entry entry{std::move(texture), renderer.FrameNumber(), recent.begin(), picture, size};
     return *entries.emplace(std::move(key), std::move(entry)).first->second.texture;
+}
+
+void TextureCache::Erase(std::unordered_map<std::string, Entry>::iterator it) {
+    bytes -= it->second.texture->Bytes();
+    recent.erase(it->second.order);
+    entries.erase(it);
 }
 
 const Texture* TextureCache::Peek(const std::string& name, int width, int height) const {
@@ -241,18 +282,31 @@ const Texture* TextureCache::Peek(const std::string& name, int width, int height
 }
 
 void TextureCache::Evict(std::uint64_t currentFrame) {
-    while (bytes > limit && !recent.empty()) {
-        auto it = entries.find(recent.back());
-        if (it->second.lastFrame >= currentFrame) break;  // everything left was used this frame
-        bytes -= it->second.texture->Bytes();
-        entries.erase(it);
-        recent.pop_back();
+    reuse.EndFrame(currentFrame);
+    Trim(limit, currentFrame);
+}
+
+void TextureCache::MakeRoom(std::size_t incoming) {
+    Trim(limit > incoming ? limit - incoming : 0, renderer.FrameNumber());
+}
+
+// From the least recently used on, skipping whatever the current frame uses.
+void TextureCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
+    auto at = recent.end();
+    while (bytes > bound && at != recent.begin()) {
+        --at;
+        auto it = entries.find(*at);
+        if (it->second.lastFrame >= currentFrame) continue;
+        ++at;  // Erase removes the element before it
+        reuse.Dropped(it->second.picture, it->second.size);
+        Erase(it);
     }
 }
 
 void TextureCache::Clear() {
     entries.clear();
     recent.clear();
+    reuse.Clear();
     bytes = 0;
 }
 

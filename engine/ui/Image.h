@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 // SVG art stretched over the node's rectangle (or fitted inside it with `preserveAspect`),
-// rasterised at the exact pixel size it is drawn at. `sprite` names the art: "icon_bank" is
+// rasterised at the exact pixel size it is drawn at (while that size changes, as RasterReuse has it). `sprite` names the art: "icon_bank" is
 // layouts/art/icon_bank.svg. Without a sprite it fills the rectangle with `color`.
 // `color` multiplies the art's colours and alpha, after the node tints.
 class Image : public Drawable {
@@ -21,10 +21,6 @@ public:
     // Below 1, large soft art (full-screen backgrounds) is rasterised at that fraction of its drawn
     // size and stretched smoothly: much cheaper, and it shows nothing worse on such pictures.
     float rasterScale = 1.0f;
-    // Rasterised once at its unscaled size (the rectangle at the screen's pixels per layout unit, no
-    // node's scale) and stretched to whatever size it is drawn at: for pictures whose scale animates,
-    // where each new size would otherwise be a new raster.
-    bool stretchWhenScaled = false;
 
     static void Describe(scene::ComponentType<Image>& type);
 

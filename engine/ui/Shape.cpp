@@ -84,16 +84,31 @@ std::string Shape::Document(int width, int height, float strokePixels, float rad
 void Shape::Draw(render::DrawContext& context) {
     scene::Vector2 size = context.node.size;
     if (size.x <= 0.0f || size.y <= 0.0f || !context.IsOnScreen({0.0f, 0.0f}, size)) return;
-    render::PixelSize pixels = context.PixelSizeOf(size);
+    render::RasterRequest request = context.Request(size);
+    const render::RasterSize pixels = request.wanted;
     if (pixels.width <= 0 || pixels.height <= 0) return;
     float scale = (context.ScaleX() + context.ScaleY()) * 0.5f;
+    // The picture is the shape at its rest size: the same all through a scale animation.
+    float nodeScale = (std::fabs(context.scale.x) + std::fabs(context.scale.y)) * 0.5f;
+    float restScale = nodeScale > 1e-4f ? scale / nodeScale : scale;
     Inputs now{shape, color, gradientColor, strokeColor, cornerRadius, gradientAngle, strokeWidth,
-               scale, gradient, pixels.width, pixels.height};
+               restScale, gradient, request.rest.width, request.rest.height};
     if (document.empty() || !(now == last)) {
-        document = Document(pixels.width, pixels.height, strokeWidth * scale, cornerRadius * scale);
+        document = "<shape>" + Document(request.rest.width, request.rest.height, strokeWidth * restScale,
+                                        cornerRadius * restScale);
         last = now;
     }
-    context.DrawTexture(context.Textures().Svg(document, pixels.width, pixels.height), {0.0f, 0.0f}, scene::Color{});
+    // Pixels per unit for a raster of another size: the rest scale at the rest size, else in proportion.
+    auto write = [&](int width, int height) {
+        float s = scale;
+        if (width == request.rest.width && height == request.rest.height && !(request.rest == pixels))
+            s = restScale;
+        else if (width != pixels.width || height != pixels.height)
+            s *= (static_cast<float>(width) / static_cast<float>(pixels.width) +
+                  static_cast<float>(height) / static_cast<float>(pixels.height)) * 0.5f;
+        return Document(width, height, strokeWidth * s, cornerRadius * s);
+    };
+    context.DrawRaster(context.Textures().Svg(document, request, write), {0.0f, 0.0f}, scene::Color{});
 }
 
 }  // namespace engine::ui

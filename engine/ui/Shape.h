@@ -14,7 +14,7 @@ enum class ShapeKind { Rectangle, Ellipse };
 // layout units) or an ellipse. The fill is `color`, or with `gradient` a linear gradient from `color`
 // to `gradientColor` along `gradientAngle` (degrees: 0 runs left to right, 90 bottom to top). A
 // stroke of `strokeWidth` layout units in `strokeColor` runs inside the edge. Drawn as generated SVG,
-// rasterised at the exact pixel size; node tints multiply it.
+// rasterised at the exact pixel size (while it scales, as RasterReuse has it); node tints multiply it.
 class Shape : public Drawable {
     MAQ_COMPONENT(Shape)
 public:
@@ -38,13 +38,13 @@ private:
     struct Inputs {
         ShapeKind shape;
         scene::Color color, gradientColor, strokeColor;
-        float cornerRadius, gradientAngle, strokeWidth, scale;
+        float cornerRadius, gradientAngle, strokeWidth, restScale;
         bool gradient;
-        int width, height;
+        int restWidth, restHeight;
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     Inputs last{};
-    std::string document;  // for `last`
+    std::string document;  // the picture's name for `last`: its document at the rest size
 };
 
 }  // namespace engine::ui

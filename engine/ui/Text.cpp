@@ -69,23 +69,57 @@ int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrap
     return best;
 }
 
+// The text whatever its pixel size: what a scale animation keeps.
+const std::string& Text::Picture() {
+    const scene::Vector2 size = GetNode().size;
+    PictureInputs now{font, alignment, bold, wrap, autoShrink, fontSize, size.x, size.y};
+    if (picture.empty() || !(now == pictureInputs) || pictureText != text) {
+        picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") + std::to_string(static_cast<int>(alignment)) +
+                  (wrap ? "w" : "") + (autoShrink ? "s" : "") + std::to_string(fontSize) + "|" + std::to_string(size.x) +
+                  "x" + std::to_string(size.y) + "|" + text;
+        pictureInputs = now;
+        pictureText = text;
+    }
+    return picture;
+}
+
 void Text::Draw(render::DrawContext& context) {
     if (text.empty() || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
-    int pixelSize = static_cast<int>(std::lround(fontSize * context.ScaleY()));
+    const float emPixels = fontSize * context.ScaleY();
+    int pixelSize = static_cast<int>(std::lround(emPixels));
     if (pixelSize < 1) return;
     scene::Vector2 size = context.node.size;
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
-    if (autoShrink) pixelSize = FittingPixelSize(context, pixelSize, wrapWidth);
-    const render::TextBlock& block = context.Texts().Get(text, Style(*this, pixelSize, wrapWidth));
+    float drawnEm = emPixels;
+    if (autoShrink) {
+        const int fitting = FittingPixelSize(context, pixelSize, wrapWidth);
+        drawnEm *= static_cast<float>(fitting) / static_cast<float>(pixelSize);
+        pixelSize = fitting;
+    }
+    const render::TextStyle style = Style(*this, pixelSize, wrapWidth);
+    // The style with every scale from the roots down at 1, where a scale animation usually rests.
+    render::TextStyle rest = style;
+    if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f) {
+        rest.pixelSize = std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
+        if (wrap) rest.wrapWidth = std::max(1, context.RestPixelSizeOf(size).width);
+    }
+    render::TextRaster raster = context.Texts().Get(Picture(), text, style, rest, &context.node);
+    const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
-    scene::Vector2 extent{static_cast<float>(block.metrics.width) / context.ScaleX(),
-                          static_cast<float>(block.metrics.height) / context.ScaleY()};
+    const float stretch = raster.scale;
+    scene::Vector2 extent{static_cast<float>(block.metrics.width) * stretch / context.ScaleX(),
+                          static_cast<float>(block.metrics.height) * stretch / context.ScaleY()};
     static const float sides[] = {-1.0f, 0.0f, 1.0f};
     scene::Vector2 centre{sides[Column(alignment)] * (size.x - extent.x) * 0.5f,
                           -sides[Row(alignment)] * (size.y - extent.y) * 0.5f};
     if (!context.IsOnScreen(centre, extent)) return;
-    context.DrawTexture(*block.texture, centre, color);
+    render::Raster drawn{block.texture.get(), block.texture->Width(), block.texture->Height()};
+    if (stretch != 1.0f) {
+        drawn.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.width) * stretch)));
+        drawn.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.height) * stretch)));
+    }
+    context.DrawRaster(drawn, centre, color);
 }
 
 }  // namespace engine::ui

@@ -14,7 +14,7 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 enum class TextFont { Body, Display };
 
 // A text label. `fontSize` is the em size in layout units; the text is rasterised at the exact pixel
-// size it is drawn at. "<b>" and "</b>" mark bold runs and "\n" breaks the line; with `wrap` lines
+// size it is drawn at (while that size changes, as RasterReuse has it). "<b>" and "</b>" mark bold runs and "\n" breaks the line; with `wrap` lines
 // also break at spaces to fit the node's width; with `autoShrink` the size shrinks (down to a quarter)
 // until the block fits the node's rectangle. `color` multiplies the node tints. Texts do not catch
 // the pointer unless `raycastTarget` is set, so a label never hides its button.
@@ -41,6 +41,18 @@ public:
 
 private:
     int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth);
+    const std::string& Picture();
+
+    struct PictureInputs {
+        TextFont font;
+        TextAlignment alignment;
+        bool bold, wrap, autoShrink;
+        float fontSize, width, height;
+        friend bool operator==(const PictureInputs&, const PictureInputs&) = default;
+    };
+    PictureInputs pictureInputs{};
+    std::string pictureText;
+    std::string picture;  // for pictureInputs and pictureText
 
     std::string shrinkKey;  // the inputs of the last size search and its result
     int shrinkSize = 0;

@@ -246,15 +246,14 @@ TEST_F(SceneRendererTest, AReducedRasterIsStretchedToTheDrawnSize) {
     EXPECT_EQ(cache.Misses(), 2u);
 }
 
-// A picture whose scale animates is rasterised once at its unscaled size and stretched: squeezed to half
+// A picture whose scale animates (a card's turn) stretches the raster of its unscaled size: squeezed to half
 // its width about its centre, the red quarter lands in the right half of the squeezed rectangle.
-TEST_F(SceneRendererTest, ArtStretchedWhenScaledKeepsOneRaster) {
+TEST_F(SceneRendererTest, AnimatedScaleStretchesTheRestRaster) {
     auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {200, 200}, {}, "corner");
-    image.stretchWhenScaled = true;
     auto& cache = renderer->Textures();
     Frame();
     EXPECT_EQ(cache.Misses(), 1u);
-    for (float x : {0.75f, 0.5f, 0.1f, 1.3f}) {
+    for (float x : {0.75f, 0.5f, 0.1f, 1.2f}) {
         image.GetNode().scale = {x, 1, 1};
         render::FrameImage frame = Frame();
         EXPECT_EQ(cache.Misses(), 1u) << "scale " << x;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::render {
+
+// A raster's size in pixels (a text's is its pixel size on both sides).
+struct RasterSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const RasterSize&) const = default;
+    bool Covers(RasterSize other) const { return width >= other.width && height >= other.height; }
+    long long Area() const { return static_cast<long long>(width) * height; }
+};
+
+// One drawing's request for a raster: who draws (its node), the size it is drawn at, and the size it
+// would be drawn at with every scale from the root down at 1 (where a scale animation usually rests).
+struct RasterRequest {
+    const void* owner = nullptr;
+    RasterSize wanted;
+    RasterSize rest;
+};
+
+// Which raster of a picture a drawing uses. While the size a drawing is drawn at changes from frame
+// to frame (a scale animation), rasterising every new size would cost a rasterisation per frame: the
+// drawing takes a raster the cache already has, the smallest one at least as large as needed, else the
+// largest one if it is no more than MAX_UPSCALE smaller, stretched with linear filtering. Only when none
+// fits is one made, at the rest size when that covers the need (the size the animation is likely
+// heading for), else at the size needed. Once the size has stayed the same for SETTLE_FRAMES frames,
+// the exact size is used. A drawing drawn at one size all along (or seen for the first time) always
+// gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
+// that appears away from its rest size while the picture's rest raster is cached (a popup opened
+// again, scaling in) counts as scaling from its first frame.
+// A picture keeps at most MAX_SIZES sizes besides those drawn this frame or the one before; the
+// caches hold the pixels, this class the sizes each picture has and what each drawing did the frame
+// before.
+class RasterReuse {
+public:
+    static constexpr int SETTLE_FRAMES = 3;
+    static constexpr std::size_t MAX_SIZES = 4;
+    static constexpr float MAX_UPSCALE = 1.25f;
+
+    // What to draw: the raster of `size` (made first when `make`), stretched when it is not the size wanted.
+    struct Choice {
+        RasterSize size;
+        bool make = false;
+    };
+
+    // The raster for a request of a picture in `frame`.
+    Choice Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame);
+
+    // The cache made the raster `size` of the picture, stored under `key`; returns the keys the cache
+    // drops: the one this replaces, and those of the picture's sizes beyond MAX_SIZES (least recently used first, never one used in `frame` or the
+    // frame before), which the cache drops.
+    std::vector<std::string> Made(const std::string& picture, RasterSize size, std::string key, std::uint64_t frame);
+    // The cache dropped the raster stored under `key` for its own reasons (its byte bound).
+    void Dropped(const std::string& picture, RasterSize size);
+    // The key of a raster of the picture, or null.
+    const std::string* Key(const std::string& picture, RasterSize size) const;
+    // Forgets the drawings not drawn for a while.
+    void EndFrame(std::uint64_t frame);
+    void Clear();
+
+    std::size_t Pictures() const { return pictures.size(); }
+    std::size_t Drawings() const { return drawings.size(); }
+
+private:
+    struct Raster {
+        RasterSize size;
+        std::string key;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Drawing {
+        std::string picture;
+        RasterSize size;
+        RasterSize rest;
+        std::uint64_t lastFrame = 0;
+        std::uint64_t since = 0;  // the first of the frames it has been drawn at `size` in a row
+    };
+    std::unordered_map<std::string, std::vector<Raster>> pictures;
+    // By owner: a node draws one picture at a time (another picture starts it afresh).
+    std::unordered_map<const void*, Drawing> drawings;
+};
+
+}  // namespace engine::render

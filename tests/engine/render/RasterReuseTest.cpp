@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/RasterReuse.h"
+
+using engine::render::RasterReuse;
+using engine::render::RasterSize;
+
+namespace {
+
+const int OWNER = 0;  // its address names the drawing
+
+// A drawing drawn at a series of sizes, one a frame, with the rasters it gets made as the cache would.
+struct Drawn {
+    RasterReuse reuse;
+    std::uint64_t frame = 0;
+    std::vector<RasterSize> made;
+
+    RasterReuse::Choice Draw(RasterSize wanted, RasterSize rest, const void* owner = &OWNER) {
+        ++frame;
+        RasterReuse::Choice choice = reuse.Choose("picture", {owner, wanted, rest}, frame);
+        if (choice.make) {
+            made.push_back(choice.size);
+            reuse.Made("picture", choice.size, std::to_string(choice.size.width) + "x" + std::to_string(choice.size.height),
+                       frame);
+        }
+        reuse.EndFrame(frame);
+        return choice;
+    }
+};
+
+TEST(RasterReuseTest, AStillDrawingGetsItsExactSizeAsAlways) {
+    Drawn run;
+    for (int i = 0; i < 5; ++i) {
+        RasterReuse::Choice choice = run.Draw({80, 40}, {100, 50});
+        EXPECT_EQ(choice.size, (RasterSize{80, 40}));
+    }
+    EXPECT_EQ(run.made, (std::vector<RasterSize>{{80, 40}})) << "made once, then reused";
+}
+
+TEST(RasterReuseTest, AScaleAnimationStretchesWhatExistsAndEndsOnTheExactSize) {
+    struct Case {
+        const char* what;
+        std::vector<int> widths;  // drawn widths frame by frame (height = width / 2); rest 100
+        std::vector<int> used;    // raster widths used frame by frame
+        std::vector<int> made;    // rasters made, in order
+    };
+    const Case cases[] = {
+        // First frame as it stands; then the rest size covers the growth; it is the end size too.
+        {"grows to its rest size", {30, 50, 70, 90, 100, 100}, {30, 100, 100, 100, 100, 100}, {30, 100}},
+        // Beyond the rest size: the largest is stretched up to a quarter, then a raster at the size needed.
+        {"overshoots its rest size", {100, 110, 124, 130, 140, 120}, {100, 100, 100, 130, 130, 130}, {100, 130}},
+        // Shrinks from the rest size: stretched down until the size stays for three frames.
+        {"shrinks and holds", {100, 95, 90, 90, 90, 90}, {100, 100, 100, 100, 90, 90}, {100, 90}},
+        // Back from a pressed size to the rest size, which is already there.
+        {"shrinks and comes back", {100, 90, 80, 90, 100, 100}, {100, 100, 100, 100, 100, 100}, {100}},
+    };
+    for (const Case& c : cases) {
+        Drawn run;
+        std::vector<int> used;
+        for (int width : c.widths) used.push_back(run.Draw({width, width / 2}, {100, 50}).size.width);
+        std::vector<int> made;
+        for (RasterSize size : run.made) made.push_back(size.width);
+        EXPECT_EQ(used, c.used) << c.what;
+        EXPECT_EQ(made, c.made) << c.what;
+    }
+}
+
+TEST(RasterReuseTest, ANewLayoutOrAGapStartsAfresh) {
+    Drawn run;
+    run.Draw({100, 50}, {100, 50});
+    EXPECT_EQ(run.Draw({90, 45}, {100, 50}).size, (RasterSize{100, 50})) << "scaling: stretched";
+    EXPECT_EQ(run.Draw({80, 40}, {80, 40}).size, (RasterSize{80, 40})) << "a new rest size: as it stands";
+    run.frame += 3;  // not drawn for a while
+    EXPECT_EQ(run.Draw({70, 35}, {70, 35}).size, (RasterSize{70, 35})) << "seen again: as it stands";
+    const int other = 0;
+    EXPECT_EQ(run.Draw({60, 30}, {50, 25}, &other).size, (RasterSize{60, 30})) << "another drawing, no rest raster";
+}
+
+// A drawing that appears away from its rest size while its picture's rest raster is cached (a popup
+// opened again) is taken as scaling from its first frame: the rest raster stretched, then the exact
+// size if it stays.
+TEST(RasterReuseTest, AppearingAwayFromARestRasterStartsAsAScale) {
+    Drawn run;
+    run.Draw({100, 50}, {100, 50});
+    run.frame += 3;
+    const int popup = 0;
+    EXPECT_EQ(run.Draw({10, 5}, {100, 50}, &popup).size, (RasterSize{100, 50}));
+    EXPECT_EQ(run.made.size(), 1u);
+    run.Draw({10, 5}, {100, 50}, &popup);
+    EXPECT_EQ(run.Draw({10, 5}, {100, 50}, &popup).size, (RasterSize{10, 5})) << "still for three frames: exact";
+}
+
+TEST(RasterReuseTest, APictureKeepsFewSizesBesidesThoseInUse) {
+    Drawn run;
+    // One drawing settling at one size after another: each settled size is made.
+    for (int width = 100; width > 60; width -= 4)
+        for (int i = 0; i < RasterReuse::SETTLE_FRAMES; ++i) run.Draw({width, width}, {200, 200});
+    std::size_t kept = 0;
+    for (int width = 100; width > 60; width -= 4) kept += run.reuse.Key("picture", {width, width}) != nullptr;
+    EXPECT_EQ(kept, RasterReuse::MAX_SIZES);
+    EXPECT_NE(run.reuse.Key("picture", {64, 64}), nullptr) << "the newest stays";
+    EXPECT_EQ(run.reuse.Key("picture", {100, 100}), nullptr) << "the oldest went";
+
+    // Sizes drawn every frame by many drawings all stay, however many.
+    RasterReuse many;
+    std::vector<int> owners(8);
+    for (std::uint64_t frame = 1; frame <= 3; ++frame) {
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            RasterSize size{10 + static_cast<int>(i), 10};
+            auto choice = many.Choose("dot", {&owners[i], size, size}, frame);
+            if (choice.make) {
+                EXPECT_TRUE(many.Made("dot", size, std::to_string(i), frame).empty());
+            }
+        }
+        many.EndFrame(frame);
+    }
+    for (std::size_t i = 0; i < owners.size(); ++i)
+        EXPECT_NE(many.Key("dot", {10 + static_cast<int>(i), 10}), nullptr) << i;
+}
+
+}  // namespace
