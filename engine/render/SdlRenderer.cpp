@@ -243,6 +243,12 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
     SDL_SetTextureAlphaMod(handle, Channel(draw.color.a));
     SDL_Rect destination{draw.x, draw.y, texture.Width(), texture.Height()};
+    if (const auto& clip = Clip()) {
+        SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
@@ -259,14 +265,22 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     if (clearPending) {
         // An opaque copy over the whole frame makes the clear unnecessary.
-        bool covers = draw.x <= 0 && draw.y <= 0 && draw.x + source.w >= target->w && draw.y + source.h >= target->h;
+        bool covers = !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + source.w >= target->w &&
+                      draw.y + source.h >= target->h;
         if (!(covers && sdl.opaque && ma == 255)) SDL_FillRect(target, nullptr, clearValue);
         clearPending = false;
     }
-    int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + source.h, target->h);
+    int left = 0, top = 0, right = target->w, bottom = target->h;
+    if (const auto& clip = Clip()) {
+        left = std::max(left, clip->x);
+        top = std::max(top, clip->y);
+        right = std::min(right, clip->x + clip->width);
+        bottom = std::min(bottom, clip->y + clip->height);
+    }
+    int y0 = std::max(draw.y, top), y1 = std::min(draw.y + source.h, bottom);
     for (int y = y0; y < y1; ++y) {
         const RowSpan& span = sdl.rows[static_cast<std::size_t>(y - draw.y)];
-        int begin = std::max(draw.x + span.first, 0), end = std::min(draw.x + span.last, target->w);
+        int begin = std::max(draw.x + span.first, left), end = std::min(draw.x + span.last, right);
         if (begin >= end) continue;
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + (y - draw.y) * source.pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
