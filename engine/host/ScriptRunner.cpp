@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/host/ButtonLayoutCheck.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/input/HitTest.h"
 #include "engine/input/Input.h"
@@ -31,10 +32,11 @@ bool IsDescendantOf(const Node* node, const Node* ancestor) {
     return false;
 }
 
-// Visible: active, not transparent, its centre on the screen.
+// Visible: active, not transparent, its centre on the screen (on the frame, unless it fills the screen).
 bool IsVisible(const Node& node, scene::SceneTree& tree) {
     if (!node.ActiveInHierarchy() || node.IsDestroying() || input::HitTest::AccumulatedAlpha(node) <= 0.0f) return false;
     Vector2 centre = scene::WorldTransform(node).Apply({0.0f, 0.0f});
+    if (!node.fillScreen) return tree.FrameContains(centre);
     Vector2 screen = tree.ScreenSize();
     return std::abs(centre.x) <= screen.x * 0.5f && std::abs(centre.y) <= screen.y * 0.5f;
 }
@@ -149,6 +151,15 @@ bool ScriptRunner::Execute(const ScriptLine& line, std::string& reason) {
         }
         RunFrames(c == "frames" ? static_cast<int>(*value) : static_cast<int>(std::ceil(*value / FRAME_STEP - 1e-6)));
         return true;
+    }
+    if (c == "expect-buttons-fit") {
+        if (!args.empty()) {
+            reason = "takes no arguments";
+            return false;
+        }
+        auto problems = ButtonLayoutCheck::Problems(loop.Tree());
+        for (auto& problem : problems) reason += (reason.empty() ? "" : "; ") + problem;
+        return problems.empty();
     }
     if (c == "expect-scene") {
         if (args.size() != 1) {

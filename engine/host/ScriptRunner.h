@@ -16,7 +16,8 @@ class FrameLoop;
 // Replays a test script through the real input pipeline, one fixed 1/60 s frame at a time.
 // Commands: press T.M | press T.M[i] | touch X,Y [X,Y...] [frames N] | key NAME | type "text" | wait S | frames N |
 //           shot NAME | expect T.F[i] "text" | expect-scene NAME | expect-balance COLOUR AMOUNT |
-//           expect-saved WORDS... | log "text".
+//           expect-saved WORDS... | log "text" |
+//           expect-buttons-fit (ButtonLayoutCheck: what can be tapped lies on the screen, nothing overlaps).
 // `press T.M` taps the topmost visible node bound to handler (or field) M of T; `press T.M[i]` the i-th
 // (from 0) of the visible ones in draw order, so that rows repeating a button can be told apart.
 // The first failing line stops the run with "FILE:LINE: <line>: <reason>".

@@ -68,12 +68,16 @@ float HitTest::AccumulatedAlpha(const scene::Node& node) {
 }
 
 scene::Node* HitTest::Pick(scene::SceneTree& tree, scene::Vector2 layoutPoint) {
+    // Beyond the frame (the side margins of a short screen) only the fillScreen nodes take touches.
+    const bool onFrame = tree.FrameContains(layoutPoint);
     return SearchTree(tree, true, [&](scene::Node& n) {
-        return n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) && Contains(n, layoutPoint);
+        return (onFrame || n.fillScreen) && n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) &&
+               Contains(n, layoutPoint);
     });
 }
 
 scene::Node* HitTest::RaycastLayer(scene::SceneTree& tree, scene::Vector2 layoutPoint, int layer) {
+    if (!tree.FrameContains(layoutPoint)) return nullptr;
     return SearchTree(tree, false, [&](scene::Node& n) {
         if (n.layer != layer) return false;
         for (auto& component : n.Components())

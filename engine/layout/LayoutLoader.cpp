@@ -14,9 +14,9 @@ using scene::Node;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> NODE_KEYS = {"name",     "tag",    "active", "position",
+constexpr std::array<std::string_view, 13> NODE_KEYS = {"name",     "tag",    "active", "position",
                                                          "size",     "scale",  "rotation", "anchor",
-                                                         "fillParent", "tint", "layer",  "components"};
+                                                         "fillParent", "fillScreen", "tint", "layer",  "components"};
 
 struct NamedAnchor {
     std::string_view name;
@@ -216,6 +216,8 @@ void LayoutLoader::ReadNodeKey(Node& node, const std::string& key, const json& v
         }
     } else if (key == "fillParent") {
         scene::LoadBool(node.fillParent, value, *this);
+    } else if (key == "fillScreen") {
+        scene::LoadBool(node.fillScreen, value, *this);
     } else if (key == "tint") {
         if (value.is_string()) {
             if (!ParseHexColor(value.get<std::string>(), node.tint))

@@ -9,7 +9,7 @@ void PlaceInScene(scene::SceneTree& tree, std::vector<std::unique_ptr<scene::Nod
         scene::Node& placed = tree.AddToScene(std::move(node));
         // Sizes of nested nodes that fill their parent follow the sizes above them, top down.
         placed.Visit([](scene::Node& n) {
-            if (n.fillParent && n.Parent()) n.size = n.Parent()->size;
+            n.FillFromParent();
             return true;
         });
     }

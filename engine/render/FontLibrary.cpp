@@ -63,16 +63,56 @@ const std::string& FontLibrary::Data(FontFace face, bool bold) {
 
 _TTF_Font& FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    Key key{Slot(face, bold), bold, pixelSize};
-    if (auto it = open.find(key); it != open.end()) {
-        recent.splice(recent.begin(), recent, it->second.order);
-        return *it->second.font;
-    }
     const std::string& bytes = Data(face, bold);
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+    TTF_Font* font = OpenAt(Slot(face, bold), bytes, pixelSize);
     if (!font)
         throw std::runtime_error(std::string("font file unreadable: ") + DebianPath(face, bold) + ": " + TTF_GetError());
+    return *font;
+}
+
+const char* FontLibrary::FallbackPath(int index) {
+    static const char* const paths[FALLBACK_COUNT] = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+    };
+    return index >= 0 && index < FALLBACK_COUNT ? paths[index] : nullptr;
+}
+
+_TTF_Font* FontLibrary::Fallback(int index, int pixelSize) {
+    if (index < 0 || index >= FALLBACK_COUNT) return nullptr;
+    auto slot = static_cast<std::size_t>(index);
+    if (!fallbackRead[slot]) {
+        fallbackRead[slot] = true;
+        std::ifstream in(FallbackPath(index), std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        fallbackData[slot] = bytes.str();
+    }
+    if (fallbackData[slot].empty()) return nullptr;
+    TTF_Font* font = OpenAt(4 + index, fallbackData[slot], std::clamp(pixelSize, 1, MAX_PIXEL_SIZE));
+    if (!font) fallbackData[slot].clear();  // unreadable: not tried again
+    return font;
+}
+
+int FontLibrary::FaceFor(_TTF_Font& main, char32_t codePoint, int pixelSize) {
+    if (codePoint < 0x80 || TTF_GlyphIsProvided32(&main, static_cast<Uint32>(codePoint))) return -1;
+    for (int i = 0; i < FALLBACK_COUNT; ++i) {
+        TTF_Font* font = Fallback(i, pixelSize);
+        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint))) return i;
+    }
+    return -1;
+}
+
+_TTF_Font* FontLibrary::OpenAt(int slot, const std::string& bytes, int pixelSize) {
+    Key key{slot, false, pixelSize};
+    if (auto it = open.find(key); it != open.end()) {
+        recent.splice(recent.begin(), recent, it->second.order);
+        return it->second.font;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+    if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (static_cast<int>(open.size()) >= MAX_OPEN_FONTS) {
         auto last = open.find(recent.back());
@@ -82,7 +122,7 @@ _TTF_Font& FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
     }
     recent.push_front(key);
     open.emplace(key, Open{font, recent.begin()});
-    return *font;
+    return font;
 }
 
 }  // namespace engine::render

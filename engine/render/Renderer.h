@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ struct TextureDraw {
     scene::Color color;
 };
 
+// A rectangle of pixels (top-left origin, y down).
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The pixels of a frame, 0xAARRGGBB, rows top to bottom.
 struct FrameImage {
     int width = 0;
@@ -89,6 +98,10 @@ public:
     // Writes the current frame as a PNG file; false (with SDL's error text in `error`) on failure.
     virtual bool SavePng(const std::string& path, std::string* error = nullptr);
 
+    // Draws after this touch only the pixels inside the rectangle (nothing: the whole frame).
+    void SetClip(std::optional<PixelRect> rect) { clip = rect; }
+    const std::optional<PixelRect>& Clip() const { return clip; }
+
     TextureCache& Textures() { return *textures; }
     TextCache& Texts() { return *texts; }
 
@@ -115,6 +128,7 @@ private:
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
     std::uint64_t frame = 0;
+    std::optional<PixelRect> clip;
 };
 
 }  // namespace engine::render

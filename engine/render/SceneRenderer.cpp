@@ -1,6 +1,8 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/render/DrawContext.h"
+
+#include <cmath>
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Drawable.h"
 
@@ -14,8 +16,18 @@ void SceneRenderer::Render(scene::SceneTree& tree, Renderer& renderer) {
     float pixelsPerUnit = screen.x > 0.0f ? width / screen.x : width / 720.0f;
     // Layout units (origin at the screen centre, y up) to pixels (origin top-left, y down).
     scene::Transform2D screenMap{pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, width * 0.5f, height * 0.5f};
+    // On a screen shorter than the frame, content is clipped to the frame's columns (fillScreen nodes are not).
+    frameClip.reset();
+    if (tree.ContentScale() < 1.0f) {
+        float half = tree.FrameSize().x * tree.ContentScale() * 0.5f * pixelsPerUnit;
+        int left = static_cast<int>(std::lround(width * 0.5f - half));
+        int right = static_cast<int>(std::lround(width * 0.5f + half));
+        frameClip = PixelRect{left, 0, right - left, renderer.PixelHeight()};
+    }
+    renderer.SetClip(frameClip);
     Visit(tree.SceneRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, true);
     Visit(tree.PersistentRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, true);
+    renderer.SetClip(std::nullopt);
     renderer.EndFrame();
 }
 
@@ -25,14 +37,17 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
     scene::Color tint = parentTint * node.tint;
     if (tint.a <= 0.0f) return;  // nothing below is visible
     // The roots sit at the screen centre whatever their own placement (as WorldTransform has it).
-    scene::Transform2D toPixels = isRoot ? parentToPixels : parentToPixels * scene::LocalTransform(node);
+    scene::Transform2D toPixels =
+        isRoot ? parentToPixels * scene::RootTransform(node) : parentToPixels * scene::LocalTransform(node);
     scene::Vector2 scale = isRoot ? parentScale : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
     if (!isRoot) {
         for (auto& component : node.Components()) {
             auto* drawable = dynamic_cast<ui::Drawable*>(component.get());
             if (!drawable || !drawable->IsLive()) continue;
             DrawContext context(renderer, node, toPixels, tint, scale);
+            if (node.fillScreen && frameClip) renderer.SetClip(std::nullopt);
             drawable->Draw(context);
+            if (node.fillScreen && frameClip) renderer.SetClip(frameClip);
             break;
         }
     }

@@ -378,6 +378,12 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
     SDL_SetTextureAlphaMod(handle, Channel(draw.color.a));
     SDL_Rect destination{draw.x, draw.y, width, height};
+    if (const auto& clip = Clip()) {
+        SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
     SDL_RenderCopyEx(renderer, handle, nullptr, &destination, draw.angle, nullptr,
                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     queued = target != nullptr;
@@ -390,12 +396,14 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     if (ma == 0) return;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     if (clearPending) {
-        bool covers = draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w && draw.y + height >= target->h;
+        bool covers =
+            !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w && draw.y + height >= target->h;
         if (!(covers && opaque && plain)) SDL_FillRect(target, nullptr, clearValue);
         clearPending = false;
     }
-    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + width, target->w);
-    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + height, target->h);
+    const PixelRect area = DrawArea();
+    const int x0 = std::max(draw.x, area.x), x1 = std::min(draw.x + width, area.x + area.width);
+    const int y0 = std::max(draw.y, area.y), y1 = std::min(draw.y + height, area.y + area.height);
     if (x0 >= x1 || y0 >= y1 || (value >> 24) == 0) return;
     if (plain && opaque) {
         stretchedRow.assign(static_cast<std::size_t>(x1 - x0), value);
@@ -438,6 +446,16 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     }
 }
 
+PixelRect SdlRenderer::DrawArea() const {
+    PixelRect area{0, 0, target->w, target->h};
+    if (const auto& clip = Clip()) {
+        const int left = std::max(area.x, clip->x), top = std::max(area.y, clip->y);
+        const int right = std::min(area.width, clip->x + clip->width), bottom = std::min(area.height, clip->y + clip->height);
+        area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    return area;
+}
+
 void SdlRenderer::FillPendingClear() {
     if (!clearPending) return;
     SDL_FillRect(target, nullptr, clearValue);
@@ -455,8 +473,9 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
     if (ma == 0) return;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     FillPendingClear();
-    const int x0 = std::max(draw.x, 0), x1 = std::min(draw.x + draw.width, target->w);
-    const int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + draw.height, target->h);
+    const PixelRect area = DrawArea();
+    const int x0 = std::max(draw.x, area.x), x1 = std::min(draw.x + draw.width, area.x + area.width);
+    const int y0 = std::max(draw.y, area.y), y1 = std::min(draw.y + draw.height, area.y + area.height);
     if (x0 >= x1 || y0 >= y1) return;
     const int sw = source.w, sh = source.h;
     const std::int64_t stepX = (static_cast<std::int64_t>(sw) << 16) / draw.width;
@@ -544,14 +563,17 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     if (clearPending) {
         // An opaque copy over the whole frame makes the clear unnecessary.
-        bool covers = draw.x <= 0 && draw.y <= 0 && draw.x + source.w >= target->w && draw.y + source.h >= target->h;
+        bool covers = !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + source.w >= target->w &&
+                      draw.y + source.h >= target->h;
         if (!(covers && sdl.opaque && ma == 255)) SDL_FillRect(target, nullptr, clearValue);
         clearPending = false;
     }
-    int y0 = std::max(draw.y, 0), y1 = std::min(draw.y + source.h, target->h);
+    const PixelRect area = DrawArea();
+    const int left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
+    int y0 = std::max(draw.y, top), y1 = std::min(draw.y + source.h, bottom);
     for (int y = y0; y < y1; ++y) {
         const RowSpan& span = sdl.rows[static_cast<std::size_t>(y - draw.y)];
-        int begin = std::max(draw.x + span.first, 0), end = std::min(draw.x + span.last, target->w);
+        int begin = std::max(draw.x + span.first, left), end = std::min(draw.x + span.last, right);
         if (begin >= end) continue;
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + (y - draw.y) * source.pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);

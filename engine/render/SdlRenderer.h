@@ -48,6 +48,8 @@ private:
     void FillPendingClear();
     void Blend(const Texture& texture, const TextureDraw& draw);
     void BlendStretched(const Texture& texture, const TextureDraw& draw);
+    // The target's pixels a draw may touch: the whole frame, or the clip within it.
+    PixelRect DrawArea() const;
     void BlendUniform(std::uint32_t value, bool opaque, const TextureDraw& draw, int width, int height);
 
     SDL_Renderer* renderer = nullptr;

@@ -12,11 +12,13 @@ namespace engine::render {
 
 namespace {
 
-// One character of the text (its UTF-8 bytes) and whether it is bold.
+// One character of the text (its UTF-8 bytes), whether it is bold, and the fallback face that draws
+// it (-1: the style's own face).
 struct Cell {
     std::string bytes;
     bool bold = false;
     bool space = false;
+    int face = -1;
 };
 
 struct Line {
@@ -62,14 +64,42 @@ std::vector<Cell> Cells(const std::string& text, bool bold) {
     return cells;
 }
 
+// The code point of one cell's bytes (0xFFFD when they are not UTF-8).
+char32_t CodePoint(const std::string& bytes) {
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t n = bytes.size();
+    if (n == 1) return lead < 0x80 ? lead : 0xFFFD;
+    char32_t code = lead & (0xFF >> (n + 1));
+    for (std::size_t k = 1; k < n; ++k) {
+        auto next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80) return 0xFFFD;
+        code = (code << 6) | (next & 0x3F);
+    }
+    return code;
+}
+
+// Joiners, variation selectors and tags: invisible, dropped when the face drawing them lacks them.
+bool Ignorable(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool SameRun(const Cell& a, const Cell& b) { return a.bold == b.bold && a.face == b.face; }
+
 class Layouter {
 public:
     Layouter(FontLibrary& fonts, const TextStyle& style)
         : style(style),
+          fonts(fonts),
           regular(fonts.Get(style.face, false, style.pixelSize)),
           bold(fonts.Get(style.face, true, style.pixelSize)) {}
 
     TTF_Font& Font(bool isBold) const { return isBold ? bold : regular; }
+    TTF_Font& Font(const Cell& cell) const {
+        if (cell.face >= 0)
+            if (TTF_Font* fallback = fonts.Fallback(cell.face, style.pixelSize)) return *fallback;
+        return Font(cell.bold);
+    }
 
     // Advance width of cells [begin, end), measured run by run of the same face.
     int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) const {
@@ -77,18 +107,37 @@ public:
         std::string run;
         for (std::size_t i = begin; i < end; ++i) {
             run += cells[i].bytes;
-            if (i + 1 == end || cells[i + 1].bold != cells[i].bold) {
+            if (i + 1 == end || !SameRun(cells[i + 1], cells[i])) {
                 int w = 0, h = 0;
-                if (TTF_SizeUTF8(&Font(cells[i].bold), run.c_str(), &w, &h) == 0) total += w;
+                if (TTF_SizeUTF8(&Font(cells[i]), run.c_str(), &w, &h) == 0) total += w;
                 run.clear();
             }
         }
         return total;
     }
 
+    // Gives each character the face that has it; invisible marks follow the character before them.
+    std::vector<Cell> WithFaces(std::vector<Cell> cells) const {
+        std::vector<Cell> kept;
+        kept.reserve(cells.size());
+        for (auto& cell : cells) {
+            char32_t code = CodePoint(cell.bytes);
+            if (Ignorable(code)) {
+                int face = kept.empty() ? -1 : kept.back().face;
+                cell.face = face;
+                if (!TTF_GlyphIsProvided32(&Font(cell), static_cast<Uint32>(code))) continue;
+                kept.push_back(std::move(cell));
+                continue;
+            }
+            cell.face = fonts.FaceFor(Font(cell.bold), code, style.pixelSize);
+            kept.push_back(std::move(cell));
+        }
+        return kept;
+    }
+
     Layout Run(const std::string& text) const {
         Layout layout;
-        layout.cells = Cells(text, style.bold);
+        layout.cells = WithFaces(Cells(text, style.bold));
         const auto& cells = layout.cells;
         int wrap = style.wrapWidth;
         std::size_t paragraph = 0;
@@ -152,6 +201,7 @@ private:
     }
 
     const TextStyle& style;
+    FontLibrary& fonts;
     TTF_Font& regular;
     TTF_Font& bold;
 };
@@ -262,14 +312,14 @@ TextCache::Entry& TextCache::Make(std::string key, const std::string& text, cons
         std::string run;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             run += layout.cells[i].bytes;
-            bool isBold = layout.cells[i].bold;
-            if (i + 1 < line.end && layout.cells[i + 1].bold == isBold) continue;
+            const Cell& cell = layout.cells[i];
+            if (i + 1 < line.end && SameRun(layout.cells[i + 1], cell)) continue;
             int advance = 0, h = 0;
-            TTF_Font& font = layouter.Font(isBold);
+            TTF_Font& font = layouter.Font(cell);
             TTF_SizeUTF8(&font, run.c_str(), &advance, &h);
             if (run.find_first_not_of(" \t") != std::string::npos) {
                 if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(&font, run.c_str(), white)) {
-                    Merge(*glyphs, *surface, x, top + baseAscent - layouter.Ascent(isBold));
+                    Merge(*glyphs, *surface, x, top + baseAscent - TTF_FontAscent(&font));
                     SDL_FreeSurface(glyphs);
                     inked = true;
                 }

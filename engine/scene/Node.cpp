@@ -49,20 +49,30 @@ Node& Node::AddChild(std::unique_ptr<Node> child, int index) {
     if (child->parent) throw std::logic_error("Node::AddChild: node already has a parent");
     Node& ref = *child;
     child->parent = this;
-    if (child->fillParent) child->size = size;
-    child->RefreshFill();
     if (index < 0 || index > ChildCount()) index = ChildCount();
     children.insert(children.begin() + index, std::move(child));
-    if (tree && !ref.tree) {
-        ref.SetTreeRecursive(tree);
-        tree->OnEnterTree(ref);
-    }
+    bool entering = tree && !ref.tree;
+    if (entering) ref.SetTreeRecursive(tree);
+    // Sizes first (the frame margins are the tree's), then the lifecycle sees the placed subtree.
+    ref.FillFromParent();
+    ref.RefreshFill();
+    if (entering) tree->OnEnterTree(ref);
     return ref;
+}
+
+void Node::FillFromParent() {
+    if (!parent || !FillsParent()) return;
+    size = parent->size;
+    if (fillScreen && tree) {
+        Vector2 margin = tree->FrameMargin();
+        size.x += margin.x;
+        size.y += margin.y;
+    }
 }
 
 void Node::RefreshFill() {
     for (auto& child : children) {
-        if (child->fillParent) child->size = size;
+        child->FillFromParent();
         child->RefreshFill();
     }
 }
@@ -83,7 +93,7 @@ void Node::SetParent(Node& newParent, int index) {
     auto& target = newParent.children;
     if (index < 0 || index > static_cast<int>(target.size())) index = static_cast<int>(target.size());
     target.insert(target.begin() + index, std::move(self));
-    if (fillParent) size = newParent.size;
+    FillFromParent();
     RefreshFill();
     PropagateActivity(wasActive);
 }
@@ -212,6 +222,7 @@ std::unique_ptr<Node> CloneStructure(const Node& source, CloneMap& map,
     copy->tint = source.tint;
     copy->layer = source.layer;
     copy->fillParent = source.fillParent;
+    copy->fillScreen = source.fillScreen;
     if (!source.ActiveSelf()) copy->SetActive(false);
     map.copies.emplace(source.Id(), copy.get());
     for (auto& component : source.Components()) {

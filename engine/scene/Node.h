@@ -40,6 +40,13 @@ public:
     int layer = 0;
     // Takes the parent's size whenever the node (or an ancestor) is placed under a parent (full-screen panels).
     bool fillParent = false;
+    // Full-screen backgrounds and veils: fills the parent as fillParent does, widened by the side margins a
+    // screen wider than the layouts' frame leaves (SceneTree::FrameMargin), and is neither clipped to the
+    // frame when drawn nor refused touches there.
+    bool fillScreen = false;
+    bool FillsParent() const { return fillParent || fillScreen; }
+    // A fill node takes its parent's size (plus the frame margins for fillScreen); others keep theirs.
+    void FillFromParent();
     // Gives the parent's size again to the fill-parent nodes of this subtree (after a resize).
     void RefreshFill();
 

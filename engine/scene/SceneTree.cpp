@@ -42,14 +42,33 @@ SceneTree* SceneTree::Current() { return currentTree; }
 void SceneTree::SetCurrent(SceneTree* tree) { currentTree = tree; }
 
 void SceneTree::SetScreenSize(Vector2 layoutSize) {
-    sceneRoot->size = layoutSize;
-    persistentRoot->size = layoutSize;
+    screenSize = layoutSize;
+    Vector2 frame = layoutSize;
+    contentScale = 1.0f;
+    if (layoutSize.y > 0.0f && layoutSize.y < DESIGN_HEIGHT) {
+        contentScale = layoutSize.y / DESIGN_HEIGHT;
+        frame = {layoutSize.x, DESIGN_HEIGHT};
+    }
+    for (Node* root : {sceneRoot.get(), persistentRoot.get()}) {
+        root->size = frame;
+        root->scale = {contentScale, contentScale, 1.0f};
+    }
     auto refresh = [](Node& n) {
-        if (n.fillParent && n.Parent()) n.size = n.Parent()->size;
+        n.FillFromParent();
         return true;
     };
     sceneRoot->Visit(refresh);
     persistentRoot->Visit(refresh);
+}
+
+Vector2 SceneTree::FrameMargin() const {
+    Vector2 frame = FrameSize();
+    return {std::max(0.0f, screenSize.x / contentScale - frame.x), std::max(0.0f, screenSize.y / contentScale - frame.y)};
+}
+
+bool SceneTree::FrameContains(Vector2 screenPoint) const {
+    Vector2 half{FrameSize().x * contentScale * 0.5f, FrameSize().y * contentScale * 0.5f};
+    return screenPoint.x >= -half.x && screenPoint.x <= half.x && screenPoint.y >= -half.y && screenPoint.y <= half.y;
 }
 
 Node& SceneTree::AddToScene(std::unique_ptr<Node> node, int index) { return sceneRoot->AddChild(std::move(node), index); }

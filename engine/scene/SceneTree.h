@@ -43,9 +43,25 @@ public:
     // Roots: the scene's top-level nodes are children of SceneRoot(); persistent nodes of PersistentRoot().
     Node& SceneRoot() { return *sceneRoot; }
     Node& PersistentRoot() { return *persistentRoot; }
-    // The screen in layout units (720 wide); both roots take this size.
+    // The layouts are drawn on a frame of DESIGN_WIDTH x DESIGN_HEIGHT layout units. A screen taller than
+    // that (aspect 9:16 or narrower) widens the frame to its height: content keeps its size and the spare
+    // height goes to the margins. A shorter one (aspect wider than 9:16) shows the frame scaled to fit its
+    // height and centred, with side margins that only fillScreen nodes (backgrounds, veils) cover: the
+    // rest is clipped to the frame when drawn and takes no touches outside it.
+    static constexpr float DESIGN_WIDTH = 720.0f;
+    static constexpr float DESIGN_HEIGHT = 1280.0f;
+    // The whole screen in layout units (720 wide, height by the aspect ratio); the roots take the frame.
     void SetScreenSize(Vector2 layoutSize);
-    Vector2 ScreenSize() const { return sceneRoot->size; }
+    Vector2 ScreenSize() const { return screenSize; }
+    // The frame the layouts see: the roots' size, in their own units.
+    Vector2 FrameSize() const { return sceneRoot->size; }
+    // Screen layout units per frame unit: below 1 on a screen shorter than the frame, else 1.
+    float ContentScale() const { return contentScale; }
+    // What the screen has beyond the frame, in frame units (both sides together): what fillScreen adds.
+    Vector2 FrameMargin() const;
+    // Whether a point in screen layout units (origin at the centre) lies on the frame.
+    bool FrameContains(Vector2 screenPoint) const;
+    bool IsRoot(const Node& node) const { return &node == sceneRoot.get() || &node == persistentRoot.get(); }
 
     // Adds a detached subtree at the top level of the current scene.
     Node& AddToScene(std::unique_ptr<Node> node, int index = -1);
@@ -115,6 +131,8 @@ private:
 
     std::unique_ptr<Node> sceneRoot;
     std::unique_ptr<Node> persistentRoot;
+    Vector2 screenSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    float contentScale = 1.0f;
     std::vector<Component*> components;      // awoken components, in creation order
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<Node>> destroyQueue;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/scene/SceneTree.h"
+
 namespace engine::scene {
 
 Transform2D Transform2D::Inverse() const {
@@ -27,10 +29,18 @@ Transform2D LocalTransform(const Node& node) {
     return {cs * node.scale.x, sn * node.scale.x, -sn * node.scale.y, cs * node.scale.y, ox, oy};
 }
 
+Transform2D RootTransform(const Node& root) {
+    const SceneTree* tree = root.Tree();
+    if (!tree || !tree->IsRoot(root)) return {};
+    return {root.scale.x, 0.0f, 0.0f, root.scale.y, 0.0f, 0.0f};
+}
+
 Transform2D WorldTransform(const Node& node) {
+    if (!node.Parent()) return RootTransform(node);
     Transform2D result = LocalTransform(node);
-    for (const Node* n = node.Parent(); n && n->Parent(); n = n->Parent()) result = LocalTransform(*n) * result;
-    return result;
+    const Node* n = node.Parent();
+    for (; n->Parent(); n = n->Parent()) result = LocalTransform(*n) * result;
+    return RootTransform(*n) * result;
 }
 
 Vector3 WorldPosition(const Node& node) {
@@ -40,7 +50,7 @@ Vector3 WorldPosition(const Node& node) {
 
 void SetWorldPosition(Node& node, Vector3 world) {
     const Node* parent = node.Parent();
-    Transform2D parentWorld = parent && parent->Parent() ? WorldTransform(*parent) : Transform2D{};
+    Transform2D parentWorld = parent ? WorldTransform(*parent) : Transform2D{};
     if (parentWorld.a * parentWorld.d - parentWorld.b * parentWorld.c == 0.0f) return;
     Transform2D toParent = parentWorld.Inverse();
     Transform2D local = LocalTransform(node);  // its translation is the centre in the parent's frame

@@ -23,7 +23,10 @@ struct Transform2D {
 // Local → parent: the node's centre sits at its anchor point in the parent's rectangle plus `position`,
 // then rotation (z, degrees, counter-clockwise) and scale. Units are layout units, y up.
 Transform2D LocalTransform(const Node& node);
-// Local → screen-centred layout units (the scene roots sit at the screen centre).
+// A tree root's own map to the screen: it sits at the screen centre, scaled by the tree's content scale
+// (identity for any other node and for detached trees).
+Transform2D RootTransform(const Node& root);
+// Local → screen-centred layout units (the scene roots sit at the screen centre, at the content scale).
 Transform2D WorldTransform(const Node& node);
 // The world position of the node's centre in world units (layout units / 100), as the game uses them.
 Vector3 WorldPosition(const Node& node);

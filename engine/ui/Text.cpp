@@ -84,11 +84,17 @@ const std::string& Text::Picture() {
 }
 
 void Text::Draw(render::DrawContext& context) {
-    if (text.empty() || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
+    if ((text.empty() && !showCaret) || fontSize <= 0.0f || context.ScaleX() <= 0.0f) return;
     const float emPixels = fontSize * context.ScaleY();
     int pixelSize = static_cast<int>(std::lround(emPixels));
     if (pixelSize < 1) return;
     scene::Vector2 size = context.node.size;
+    static const float sides[] = {-1.0f, 0.0f, 1.0f};
+    if (text.empty()) {
+        scene::Vector2 edge{sides[Column(alignment)] * size.x * 0.5f, -sides[Row(alignment)] * size.y * 0.5f};
+        DrawCaret(context, pixelSize, edge, {0.0f, 0.0f});
+        return;
+    }
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
     float drawnEm = emPixels;
@@ -110,9 +116,9 @@ void Text::Draw(render::DrawContext& context) {
     const float stretch = raster.scale;
     scene::Vector2 extent{static_cast<float>(block.metrics.width) * stretch / context.ScaleX(),
                           static_cast<float>(block.metrics.height) * stretch / context.ScaleY()};
-    static const float sides[] = {-1.0f, 0.0f, 1.0f};
     scene::Vector2 centre{sides[Column(alignment)] * (size.x - extent.x) * 0.5f,
                           -sides[Row(alignment)] * (size.y - extent.y) * 0.5f};
+    if (showCaret) DrawCaret(context, pixelSize, centre, extent);
     if (!context.IsOnScreen(centre, extent)) return;
     render::Raster drawn{block.texture.get(), block.texture->Width(), block.texture->Height()};
     if (stretch != 1.0f) {
@@ -120,6 +126,20 @@ void Text::Draw(render::DrawContext& context) {
         drawn.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.height) * stretch)));
     }
     context.DrawRaster(drawn, centre, color);
+}
+
+void Text::DrawCaret(render::DrawContext& context, int pixelSize, scene::Vector2 centre, scene::Vector2 extent) {
+    const render::TextBlock& bar = context.Texts().Get("|", Style(*this, pixelSize, 0));
+    if (!bar.texture) return;
+    float barWidth = static_cast<float>(bar.metrics.width) / context.ScaleX();
+    float barHeight = static_cast<float>(bar.metrics.height) / context.ScaleY();
+    scene::Vector2 at{centre.x + extent.x * 0.5f + barWidth * 0.5f, centre.y};
+    if (extent.x <= 0.0f) {  // an empty field: the bar starts at the aligned edge
+        int column = Column(alignment);
+        at.x = centre.x + (column == 0 ? barWidth * 0.5f : column == 2 ? -barWidth * 0.5f : 0.0f);
+    }
+    if (!context.IsOnScreen(at, {barWidth, barHeight})) return;
+    context.DrawTexture(*bar.texture, at, color);
 }
 
 }  // namespace engine::ui

@@ -30,6 +30,9 @@ public:
     bool wrap = false;
     bool autoShrink = false;
 
+    // A text cursor drawn after the end of the text (the text field sets it while focused).
+    bool showCaret = false;
+
     Text() { raycastTarget = false; }
 
     static void Describe(scene::ComponentType<Text>& type);
@@ -40,6 +43,8 @@ public:
     void Draw(render::DrawContext& context) override;
 
 private:
+    // The caret: a bar as tall as the font, just after the block's right edge (at the aligned side when empty).
+    void DrawCaret(render::DrawContext& context, int pixelSize, scene::Vector2 centre, scene::Vector2 extent);
     int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth);
     const std::string& Picture();
 

@@ -1,9 +1,12 @@
 #include "engine/ui/TextInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Graphemes.h"
+#include "engine/time/Clock.h"
 
 namespace engine::ui {
 
@@ -20,12 +23,6 @@ std::size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
-std::size_t CountCharacters(std::string_view s) {
-    std::size_t count = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 }  // namespace
 
@@ -55,8 +52,7 @@ bool TextInput::RemoveListener(ListenerId id) {
 }
 
 std::string TextInput::Accept(std::string current, std::string_view typed) const {
-    std::size_t count = CountCharacters(current);
-    std::size_t limit = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : SIZE_MAX;
+    const std::size_t limit = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0;
     for (std::size_t i = 0; i < typed.size();) {
         std::size_t length = SequenceLength(static_cast<unsigned char>(typed[i]));
         bool whole = length > 0 && i + length <= typed.size();
@@ -75,9 +71,16 @@ std::string TextInput::Accept(std::string current, std::string_view typed) const
             bool sign = c == '-' && current.empty();
             if (length != 1 || !(digit || sign)) continue;
         }
-        if (count >= limit) break;
+        if (limit > 0) {
+            // The limit counts user-perceived characters: what joins the last one is taken while that
+            // one stays whole and of a sane length, and typing stops before a character beyond it.
+            std::string candidate = current + std::string(character);
+            if (candidate.size() - Graphemes::LastStart(candidate) > MAX_CHARACTER_BYTES) continue;
+            if (Graphemes::Count(candidate) > limit) break;
+            current = std::move(candidate);
+            continue;
+        }
         current += character;
-        ++count;
     }
     return current;
 }
@@ -88,9 +91,7 @@ void TextInput::Type(std::string_view typed) { Changed(Accept(text, typed), true
 
 void TextInput::Backspace() {
     if (text.empty()) return;
-    std::size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    Changed(text.substr(0, end), true);
+    Changed(text.substr(0, Graphemes::LastStart(text)), true);
 }
 
 void TextInput::Changed(std::string value, bool notify) {
@@ -118,11 +119,14 @@ void TextInput::Focus() {
     if (!IsLive() || !interactable || IsFocused()) return;
     if (TextInput* other = Focused()) other->EndEdit();
     focused = this;
+    focusTime = time::Clock::Main().UnscaledTime();
+    Show();
 }
 
 void TextInput::EndEdit() {
     if (!IsFocused()) return;
     focused.Reset();
+    Show();
     Run(onEndEdit, true);
 }
 
@@ -140,6 +144,7 @@ void TextInput::OnEnable() { Show(); }
 
 void TextInput::OnDisable() {
     if (IsFocused()) focused.Reset();
+    if (Text* label = textComponent.Get()) label->showCaret = false;
 }
 
 void TextInput::Update() {
@@ -152,7 +157,16 @@ void TextInput::Update() {
 }
 
 void TextInput::Show() {
-    if (Text* label = textComponent.Get(); label && label->GetText() != text) label->SetText(text);
+    if (Text* label = textComponent.Get()) {
+        if (label->GetText() != text) label->SetText(text);
+        // Blinks from the moment of the focus: shown for the first half of every period.
+        bool caret = false;
+        if (IsFocused()) {
+            double since = time::Clock::Main().UnscaledTime() - focusTime;
+            caret = std::fmod(since, CARET_PERIOD) < CARET_PERIOD * 0.5;
+        }
+        label->showCaret = caret;
+    }
     if (Text* hint = placeholder.Get(); hint && hint->enabled != text.empty()) hint->SetEnabled(text.empty());
 }
 

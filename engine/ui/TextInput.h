@@ -17,13 +17,19 @@ namespace engine::ui {
 // A one-line text field. A tap focuses it; while focused it takes the text typed this frame and the
 // backspace key from input::Input::Main(), and Return, a press elsewhere or another field taking the
 // focus ends the edit. `textComponent` shows the text and `placeholder` is shown while it is empty.
-// `characterLimit` counts characters (0: no limit); the integer type accepts digits and a leading
+// `characterLimit` counts user-perceived characters (ui::Graphemes; 0: no limit) and never cuts one, and
+// backspace removes the last of them whole; the integer type accepts digits and a leading
 // minus sign. Every change runs the `onValueChanged` handlers and listeners; the end of an edit runs
 // `onEndEdit`. A field that is hidden or destroyed while focused loses the focus without callbacks.
+// While focused, a blinking caret is drawn after the text (Text::showCaret).
 class TextInput : public scene::Component, public input::PointerHandler {
     MAQ_COMPONENT(TextInput)
 public:
     enum class ContentType { Standard, Integer, TOTAL };
+    // The caret blinks with this period (seconds of real time) while the field has the focus.
+    static constexpr double CARET_PERIOD = 1.0;
+    // One user-perceived character holds at most this many bytes (a base and what extends it).
+    static constexpr std::size_t MAX_CHARACTER_BYTES = 64;
     using ListenerId = std::uint64_t;
     using Listener = std::function<void(const std::string&)>;
 
@@ -49,7 +55,7 @@ public:
 
     // Adds what the content type and the limit allow of `typed` at the end; notifies once.
     void Type(std::string_view typed);
-    // Removes the last character.
+    // Removes the last user-perceived character.
     void Backspace();
 
     void Focus();
@@ -79,6 +85,7 @@ private:
 
     std::vector<Entry> listeners;
     ListenerId nextListenerId = 1;
+    double focusTime = 0.0;
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "game/machines/ScreenMachine.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -176,6 +177,7 @@ void ScreenMachine::Start() {
         Show(playerColorsWithoutCards, true);
         DisableUnusedColors();
     }
+    TidyBubbles();
 
     if (Node* body = rectTransMachine.Get()) MachineReceipt::PlaceBody(*body);
 }
@@ -309,9 +311,32 @@ void ScreenMachine::OnReadCardSingle(ColorPinType pinColor) {
 }
 
 void ScreenMachine::ShowProblem() {
+    TidyBubbles();
     Show(stepMachine1, false);
     Show(stepMachine2, true);
     EnableCardRead(REARM_SECONDS);
+}
+
+void ScreenMachine::TidyBubbles() {
+    const bool helpShown = buttonHelp.Get() && buttonHelp.Get()->ActiveSelf();
+    if (!helpShown) {
+        for (Node* bubble : {stepMachine1.Get(), stepMachine2.Get()})
+            if (bubble) bubble->position.x = 0.0f;
+    }
+    Text* first = textMessageMachine2a.Get();
+    Text* second = textMessageMachine2b.Get();
+    Node* bubble = stepMachine2.Get();
+    if (!first || !second || !bubble) return;
+    Node& a = first->GetNode();
+    if (!messageAPlacement) messageAPlacement = Placement{a.position, a.size};
+    const bool single = second->GetText().empty();
+    second->GetNode().SetActive(!single);
+    a.position = messageAPlacement->position;
+    a.size = messageAPlacement->size;
+    if (single) {
+        a.position.y = 0.0f;
+        a.size.y = std::max(a.size.y, bubble->size.y - 2.0f * BUBBLE_PADDING);
+    }
 }
 
 void ScreenMachine::StopReader() {

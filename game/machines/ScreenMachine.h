@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,8 +155,17 @@ private:
     void PrintPaper();
     // Step 2 with its current texts, and a new attempt accepted after REARM_SECONDS.
     void ShowProblem();
+    // The bubbles stand centred when the help button beside them is hidden; a problem told in one line
+    // takes the whole of its bubble instead of its upper half.
+    void TidyBubbles();
+    static constexpr float BUBBLE_PADDING = 24.0f;  // a one-line problem's margin inside its bubble
     void StopReader();
     void HideTableBackButton();
+    struct Placement {
+        engine::scene::Vector3 position;
+        engine::scene::Vector2 size;
+    };
+    std::optional<Placement> messageAPlacement;  // the template's, kept at the first tidying
     // Transfer mode applies to a payer's machine, and to a receiver's machine that knows its payer.
     bool IsTransferMode() const;
     // The table has gone back below step 3 while this machine is still kept for step 3 or 4.

@@ -318,3 +318,38 @@ TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
 }
 
 }  // namespace
+
+// A screen shorter than the layouts' frame (720 x 720 pixels: 720 x 720 layout units, frame 720 x 1280
+// at 0.5625): the frame is scaled to the height and centred; a fillScreen background covers the margins,
+// content reaching beyond the frame (a step parked one screen width away, a wide bar) is clipped to it,
+// and a turned copy (drawn through SDL, not the blending loop) is clipped as well.
+TEST_F(SceneRendererTest, AShortScreenShowsTheFrameScaledAndClipsContentToIt) {
+    renderer = render::SdlRenderer::CreateSoftware(720, 720);
+    tree.SetScreenSize({720.0f, 720.0f});
+    const float s = 720.0f / 1280.0f;
+    ASSERT_FLOAT_EQ(tree.ContentScale(), s);
+    auto& background = Add(tree.SceneRoot(), "Background", {0, 0, 0}, {0, 0});
+    background.fillScreen = true;
+    background.FillFromParent();
+    background.AddComponent<ui::Image>().color = Color{0, 0, 1, 1};
+    AddImage(tree.SceneRoot(), "Bar", {0, 0, 0}, {1400, 100}, Color{1, 0, 0, 1});
+    AddImage(tree.SceneRoot(), "NextStep", {720, 400, 0}, {700, 200}, Color{0, 1, 0, 1});
+    ui::Image& turned = AddImage(tree.SceneRoot(), "Turned", {0, -400, 0}, {1400, 100}, Color{1, 1, 0, 1}, "wide");
+    turned.GetNode().rotation.z = 0.5f;
+    EXPECT_FLOAT_EQ(background.size.x, 720.0f / s);
+    auto frame = Frame();
+    const int left = static_cast<int>(360 - 360 * s), right = static_cast<int>(360 + 360 * s);
+    // Row of the bar (screen centre): red on the frame, the background beyond it.
+    EXPECT_TRUE(Near(RgbAt(frame, 360, 360), {255, 0, 0}));
+    EXPECT_TRUE(Near(RgbAt(frame, left + 3, 360), {255, 0, 0}));
+    EXPECT_TRUE(Near(RgbAt(frame, left - 3, 360), {0, 0, 255}));
+    EXPECT_TRUE(Near(RgbAt(frame, right + 3, 360), {0, 0, 255}));
+    // The parked step would start 20 layout units inside the right margin: only the background there.
+    const int stepRow = static_cast<int>(360 - 400 * s);
+    EXPECT_TRUE(Near(RgbAt(frame, right + 10, stepRow), {0, 0, 255}));
+    EXPECT_TRUE(Near(RgbAt(frame, right - 10, stepRow), {0, 0, 255})) << "the step begins past the frame's edge";
+    const int turnedRow = static_cast<int>(360 + 400 * s);
+    EXPECT_TRUE(Near(RgbAt(frame, 360, turnedRow), {255, 255, 0}, 8));
+    EXPECT_TRUE(Near(RgbAt(frame, left - 4, turnedRow), {0, 0, 255}, 8));
+    EXPECT_TRUE(Near(RgbAt(frame, right + 4, turnedRow), {0, 0, 255}, 8));
+}

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiTypes.h"
@@ -84,6 +85,35 @@ TEST_F(TextInputTest, TypingKeepsToTheLimitAndTheContentType) {
         {"backspace then type again at the limit", CT::Standard, 2, {"ab", "c", "\b", "d"}, "ad"},
         {"control characters dropped", CT::Standard, 0, {"a\tb\nc"}, "abc"},
         {"broken UTF-8 dropped", CT::Standard, 0, {"a\xC3", "b\xFF"}, "ab"},
+        // The limit counts what a reader sees as one character and never cuts one.
+        {"a family emoji is one character", CT::Standard, 3,
+         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "BC"},
+         "A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "B"},
+        {"the cut stops before a sequence, no joiner left", CT::Standard, 2,
+         {"AB\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"}, "AB"},
+        {"a joined part typed later still joins at the limit", CT::Standard, 2,
+         {"A\xF0\x9F\x91\xA8", "\xE2\x80\x8D", "\xF0\x9F\x91\xA9", "C"},
+         "A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"},
+        {"combining accent and skin tone stay with their base", CT::Standard, 2,
+         {"e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx"}, "e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
+        {"a flag is two indicators", CT::Standard, 2,
+         {"\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7\xF0\x9F\x87\xB5\xF0\x9F\x87\xB9!"},
+         "\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7\xF0\x9F\x87\xB5\xF0\x9F\x87\xB9"},
+        {"CJK characters count one each", CT::Standard, 2, {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},
+         "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"backspace removes a whole sequence", CT::Standard, 0,
+         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\b"}, "A"},
+        {"endless combining marks are bounded", CT::Standard, 12,
+         {"a" + [] {
+              std::string marks;
+              for (int i = 0; i < 200; ++i) marks += "\xCC\x81";
+              return marks;
+          }()},
+         "a" + [] {
+             std::string marks;
+             for (std::size_t i = 0; i < (TextInput::MAX_CHARACTER_BYTES - 1) / 2; ++i) marks += "\xCC\x81";
+             return marks;
+         }()},
         {"integer keeps digits", CT::Integer, 0, {"1a2.3", "4 5"}, "12345"},
         {"integer minus only first", CT::Integer, 0, {"-1-2"}, "-12"},
         {"integer minus after backspace to empty", CT::Integer, 0, {"7", "\b", "-", "5"}, "-5"},
@@ -129,6 +159,30 @@ TEST_F(TextInputTest, TapFocusesThenTypedTextAndBackspaceArriveUntilReturn) {
     field->SetTextWithoutNotify("");
     EXPECT_TRUE(HintShown());
     EXPECT_EQ(changes.size(), 3u);
+}
+
+// The label shows a caret while the field has the focus, blinking from the moment of the focus.
+TEST_F(TextInputTest, TheCaretShowsWhileFocusedAndBlinks) {
+    Text& label = *field->textComponent.Get();
+    auto pass = [](double seconds) {  // the clock takes steps of at most 0.1 s
+        for (int i = 0; i < static_cast<int>(seconds / 0.05 + 0.5); ++i) engine::time::Clock::Main().Advance(0.05);
+    };
+    Frame();
+    EXPECT_FALSE(label.showCaret);
+    Frame(Tap({0, 0}));
+    EXPECT_TRUE(label.showCaret) << "shown at once";
+    pass(TextInput::CARET_PERIOD * 0.6);
+    Frame();
+    EXPECT_FALSE(label.showCaret) << "second half of the period";
+    pass(TextInput::CARET_PERIOD * 0.5);
+    Frame();
+    EXPECT_TRUE(label.showCaret);
+    Frame({KeyDown(Key::Return)});
+    EXPECT_FALSE(label.showCaret) << "gone with the focus";
+    Frame(Tap({0, 0}));
+    EXPECT_TRUE(label.showCaret);
+    field->GetNode().SetActive(false);
+    EXPECT_FALSE(label.showCaret) << "hidden while focused";
 }
 
 TEST_F(TextInputTest, FocusMovesAndEndsWithAPressElsewhereOrWhenHidden) {

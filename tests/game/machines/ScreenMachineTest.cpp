@@ -501,3 +501,35 @@ TEST(ScreenMachineTest, ADepositOnABalanceAtTheLimitSaturates) {
 }
 
 }  // namespace
+
+// The bubbles: centred when no help button stands beside them (colour mode); a problem told in one line
+// (a transfer's "Saldo insuficiente") fills its bubble, a two-line one keeps both lines in place.
+TEST(ScreenMachineBubblesTest, CentredWithoutHelpAndOneLineProblemsFillTheBubble) {
+    for (bool withCards : {true, false}) {
+        SCOPED_TRACE(withCards ? "cards" : "colours");
+        float twoLineY = 0.0f;
+        {
+            MachineRig rig(withCards);
+            const float templateX = rig.At("Machine/Step1").position.x;
+            twoLineY = rig.At("Machine/Step2/MessageA").position.y;
+            rig.Open(Action::Payment, 1500, nullptr, nullptr, false);
+            rig.table->isPayingPlayer = true;
+            rig.machine->EnableCardRead(0.0f);
+            rig.Frame();
+            EXPECT_EQ(rig.Shown("Machine/ButtonHelp"), withCards);
+            for (const char* bubble : {"Machine/Step1", "Machine/Step2"})
+                EXPECT_FLOAT_EQ(rig.At(bubble).position.x, withCards ? templateX : 0.0f) << bubble;
+            rig.Present(Colour::Blue);  // Beto cannot pay 1500
+            ASSERT_TRUE(rig.Shown("Machine/Step2"));
+            EXPECT_FLOAT_EQ(rig.At("Machine/Step2/MessageA").position.y, 0.0f);
+            EXPECT_GT(rig.At("Machine/Step2/MessageA").size.y, rig.At("Machine/Step2").size.y * 0.7f);
+            EXPECT_FALSE(rig.Shown("Machine/Step2/MessageB"));
+        }
+        MachineRig single(withCards);
+        single.Open(Action::Payment, 100, single.Get(Colour::Red));
+        single.Present(Colour::Blue);  // not the expected player
+        ASSERT_TRUE(single.Shown("Machine/Step2"));
+        EXPECT_FLOAT_EQ(single.At("Machine/Step2/MessageA").position.y, twoLineY);
+        EXPECT_TRUE(single.Shown("Machine/Step2/MessageB"));
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/SceneTree.h"
+
+namespace engine::host {
+
+// Checks what a player can tap right now: every button or toggle that a touch at its centre reaches
+// (it, or a node inside it, is the topmost under the finger) must lie fully on the frame the screen
+// shows, and no two of them may overlap. Problems read "Node/Path: ..." (empty: none).
+class ButtonLayoutCheck {
+public:
+    // Boxes may cross by this much (layout units) before it counts: anti-aliased edges that touch.
+    static constexpr float TOLERANCE = 1.0f;
+
+    static std::vector<std::string> Problems(scene::SceneTree& tree);
+};
+
+}  // namespace engine::host

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/host/ButtonLayoutCheck.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+using namespace engine;
+using scene::Node;
+
+namespace {
+
+Node& AddButton(Node& parent, const std::string& name, scene::Vector2 at, scene::Vector2 size) {
+    auto node = std::make_unique<Node>(name);
+    node->position = {at.x, at.y, 0};
+    node->size = size;
+    Node& added = parent.AddChild(std::move(node));
+    added.AddComponent<ui::Image>();
+    added.AddComponent<ui::Button>();
+    return added;
+}
+
+std::string Joined(scene::SceneTree& tree) {
+    std::string all;
+    for (auto& p : host::ButtonLayoutCheck::Problems(tree)) all += p + "\n";
+    return all;
+}
+
+// What a player can tap must lie on the screen (the frame, on a short one) and must not overlap.
+TEST(ButtonLayoutCheckTest, FindsButtonsOffTheScreenAndOverlapping) {
+    struct Case {
+        const char* what;
+        scene::Vector2 screen;
+        scene::Vector2 second;  // the second button's centre (the first sits at the centre, 200 x 100)
+        const char* problem;    // expected in the report, or "" for none
+    };
+    const Case cases[] = {
+        {"apart", {720, 1280}, {0, 300}, ""},
+        {"edges touching", {720, 1280}, {0, 100}, ""},
+        {"overlapping", {720, 1280}, {0, 60}, ": overlaps "},
+        {"off the bottom", {720, 1280}, {0, -620}, "B [-100..100 x -670..-570]: not fully on the screen"},
+        {"on a tall screen the same place fits", {720, 1560}, {0, -620}, ""},
+        {"in the margin of a short screen", {720, 960}, {300, 0}, "B [150..300 x -38..38]: not fully on the screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene::SceneTree tree;
+        tree.SetScreenSize(c.screen);
+        AddButton(tree.SceneRoot(), "A", {0, 0}, {200, 100});
+        AddButton(tree.SceneRoot(), "B", c.second, {200, 100});
+        std::string report = Joined(tree);
+        if (*c.problem == '\0')
+            EXPECT_EQ(report, "");
+        else
+            EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+    }
+}
+
+// A button under a veil, or one nested in another, is not what a tap reaches: no overlap is reported.
+TEST(ButtonLayoutCheckTest, CoveredAndNestedButtonsAreLeftOut) {
+    scene::SceneTree tree;
+    Node& under = AddButton(tree.SceneRoot(), "Under", {0, 0}, {300, 100});
+    AddButton(under, "Inner", {0, 0}, {100, 50});
+    EXPECT_EQ(Joined(tree), "");
+    auto veil = std::make_unique<Node>("Veil");
+    veil->fillParent = true;
+    Node& veilNode = tree.AddToScene(std::move(veil));
+    veilNode.AddComponent<ui::Image>();
+    AddButton(veilNode, "Ok", {0, 20}, {200, 100});
+    EXPECT_EQ(Joined(tree), "") << "Under is covered by the veil";
+    veilNode.SetActive(false);
+    EXPECT_EQ(Joined(tree), "");
+}
+
+}  // namespace
