@@ -4,6 +4,16 @@
 
 namespace engine::render {
 
+namespace {
+
+// Whether a raster of `size` may be drawn at `wanted`: larger, or smaller by at most MAX_UPSCALE.
+bool Reaches(RasterSize size, RasterSize wanted) {
+    return static_cast<float>(size.width) * RasterReuse::MAX_UPSCALE >= static_cast<float>(wanted.width) &&
+           static_cast<float>(size.height) * RasterReuse::MAX_UPSCALE >= static_cast<float>(wanted.height);
+}
+
+}  // namespace
+
 RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame) {
     const RasterSize wanted = request.wanted;
     bool settled = true;
@@ -25,8 +35,9 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
         drawing.lastFrame = frame;
         settled = drawing.since == 0 || frame + 1 >= drawing.since + SETTLE_FRAMES;
     }
-    // Nothing that fits: made at the size needed, or while moving at the rest size when that covers it.
-    const Choice fresh{!settled && request.rest.Covers(wanted) ? request.rest : wanted, true};
+    // Nothing that fits: made at the size needed, or while moving at the rest size when that can stand in
+    // for it (an overshoot past the rest size stretches it as a cached raster would be).
+    const Choice fresh{!settled && Reaches(request.rest, wanted) ? request.rest : wanted, true};
     auto found = pictures.find(picture);
     if (found == pictures.end()) return fresh;
     std::vector<Raster>& rasters = found->second;
@@ -44,9 +55,7 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
         if (!largest || raster.size.Area() > largest->size.Area()) largest = &raster;
     }
     if (cover) return use(*cover);
-    if (largest && static_cast<float>(largest->size.width) * MAX_UPSCALE >= static_cast<float>(wanted.width) &&
-        static_cast<float>(largest->size.height) * MAX_UPSCALE >= static_cast<float>(wanted.height))
-        return use(*largest);
+    if (largest && Reaches(largest->size, wanted)) return use(*largest);
     return fresh;
 }
 

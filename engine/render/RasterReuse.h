@@ -29,8 +29,8 @@ struct RasterRequest {
 // to frame (a scale animation), rasterising every new size would cost a rasterisation per frame: the
 // drawing takes a raster the cache already has, the smallest one at least as large as needed, else the
 // largest one if it is no more than MAX_UPSCALE smaller, stretched with linear filtering. Only when none
-// fits is one made, at the rest size when that covers the need (the size the animation is likely
-// heading for), else at the size needed. Once the size has stayed the same for SETTLE_FRAMES frames,
+// fits is one made, at the rest size when that is no more than MAX_UPSCALE smaller than the need (the
+// size the animation is likely heading for), else at the size needed. Once the size has stayed the same for SETTLE_FRAMES frames,
 // the exact size is used. A drawing drawn at one size all along (or seen for the first time) always
 // gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
 // that appears away from its rest size while the picture's rest raster is cached (a popup opened

@@ -52,6 +52,9 @@ TEST(RasterReuseTest, AScaleAnimationStretchesWhatExistsAndEndsOnTheExactSize) {
         {"grows to its rest size", {30, 50, 70, 90, 100, 100}, {30, 100, 100, 100, 100, 100}, {30, 100}},
         // Beyond the rest size: the largest is stretched up to a quarter, then a raster at the size needed.
         {"overshoots its rest size", {100, 110, 124, 130, 140, 120}, {100, 100, 100, 130, 130, 130}, {100, 130}},
+        // Past its rest size when the first raster is made (a card opening wider than it rests): the rest
+        // size stands in, as a cached one would, and is the end size too.
+        {"overshoots its rest size from the start", {30, 105, 110, 100, 100, 100}, {30, 100, 100, 100, 100, 100}, {30, 100}},
         // Shrinks from the rest size: stretched down until the size stays for three frames.
         {"shrinks and holds", {100, 95, 90, 90, 90, 90}, {100, 100, 100, 100, 90, 90}, {100, 90}},
         // Back from a pressed size to the rest size, which is already there.
