@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchStage.h"
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
@@ -79,25 +80,7 @@ struct Table {
         }
         game::Ledger::Open(10000);
 
-        auto& input = engine::input::Input::Main();
-        input.Reset();
-        input.SetScreenPixels(WIDTH, HEIGHT);
-        engine::input::PointerDispatch::Main().Reset();
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(WIDTH, HEIGHT);
-        metrics.SetDpi(420.0f);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-
-        engine::scene::SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720.0f, 720.0f * HEIGHT / WIDTH});
-        tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) {
-            game::ManagerTime::ResetForNewScene();
-            if (name == "Empty") return;
-            engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
-        });
-        engine::anim::TweenService::Install(tree);
+        bench_support::PrepareStage(tree, device, WIDTH, HEIGHT);
         tree.LoadSceneNow("Empty");
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");

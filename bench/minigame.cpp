@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStage.h"
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
@@ -54,25 +55,7 @@ struct MiniGame {
     MiniGame() {
         game::RegisterGameTypes();
         engine::platform::Random::Main().Seed(1);
-        auto& input = engine::input::Input::Main();
-        input.Reset();
-        input.SetScreenPixels(WIDTH, HEIGHT);
-        engine::input::PointerDispatch::Main().Reset();
-        auto& metrics = engine::platform::ScreenMetrics::Main();
-        metrics.Reset();
-        metrics.SetPixelSize(WIDTH, HEIGHT);
-        metrics.SetDpi(420.0f);
-        engine::time::Clock::Main().Reset();
-        engine::audio::AudioDevice::SetMain(&device);
-
-        engine::scene::SceneTree::SetCurrent(&tree);
-        tree.SetScreenSize({720.0f, 720.0f * HEIGHT / WIDTH});
-        tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) {
-            game::ManagerTime::ResetForNewScene();
-            if (name == "Empty") return;
-            engine::layout::PlaceInScene(t, engine::layout::LayoutLoader::LoadSceneAsset(name));
-        });
-        engine::anim::TweenService::Install(tree);
+        bench_support::PrepareStage(tree, device, WIDTH, HEIGHT);
         tree.LoadSceneNow("MiniGameGallery");
         renderer = engine::render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
