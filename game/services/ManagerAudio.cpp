@@ -58,9 +58,8 @@ void ManagerAudio::FollowDevice() {
     clipDevice = device.Serial();
     for (AudioSource* source : Sources()) source->SetVolume(source->GetVolume());
     // Made the first time the device needs their samples: a silent device never makes them.
-    const auto music = MusicType::Soundtrack1;
-    soundtrack1 = device.CreateClip(SoundBank::Name(music), SoundBank::Length(music),
-                                    [music] { return SoundBank::MakeMusic(music); });
+    soundtrack1 = device.CreateClip(SoundBank::Name(MusicType::Soundtrack1), SoundBank::Length(MusicType::Soundtrack1),
+                                    [] { return SoundBank::MakeMusic(MusicType::Soundtrack1); });
     ClipId* fields[] = {&back,         &click1,    &click2,   &giftReceive, &giftSend,   &help,
                         &inputNumber,  &moneyReceive, &moneySend, &popup,   &popupClose, &printPaper};
     for (int i = 0; i < static_cast<int>(SoundEffectTypes::TOTAL); ++i) {

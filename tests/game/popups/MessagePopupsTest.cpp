@@ -28,7 +28,6 @@ namespace {
 struct Call {
     std::string name;
     std::size_t effectsBefore;
-    friend bool operator==(const Call&, const Call&) = default;
 };
 
 class MessagePopupsTest : public PopupsFixture {

@@ -81,7 +81,7 @@ TEST_P(SetupSceneFlow, EachControlSoundsFirstThenActs) {
     if (c.scene == SceneType::RegisterPlayers) {
         // The registration machine shows the back button once it has somewhere to go back to.
         ConfigRegisterPlayers::Instance->buttonBack->SetActive(true);
-        ConfigRegisterPlayers::Instance->SetActionOnBack([this] { engine::platform::Log::Write("back action"); });
+        ConfigRegisterPlayers::Instance->SetActionOnBack([] { engine::platform::Log::Write("back action"); });
     }
     std::vector<std::string> before = Popups();
     ASSERT_TRUE(Press(c.handler));
