@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "game/core/MyUtil.h"
+
+namespace game {
+
+// The two touches of a player card laid on the glass, as the card reader (CardPosition) reads them:
+// the direction of the line between them and the half of the screen they lie on make the colour.
+// Used by the script command `card COLOUR`, so that a test lays a card the same way at any screen size.
+class CardGesture {
+public:
+    using ColorPinType = MyUtil::ColorPinType;
+    using Vector2 = engine::scene::Vector2;
+
+    // The two touches in screen pixels (y down) on a `width` x `height` screen: centred in the colour's
+    // half, a fifth of the width apart, near the top where no button of the table lies.
+    static std::array<Vector2, 2> Touches(ColorPinType colour, int width, int height);
+
+    // The colour of a name ("Red", "Green", "Blue", "Purple", "Yellow", "Grey").
+    static std::optional<ColorPinType> ColourByName(const std::string& name);
+
+    // Touches for a colour name, or nothing with an error text (for the script runner).
+    static std::optional<std::array<Vector2, 2>> ForScript(const std::string& colour, int width, int height,
+                                                           std::string& error);
+};
+
+}  // namespace game
