@@ -8,22 +8,26 @@ namespace {
 
 constexpr const char* COLOUR_NAMES[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
 
-// The card's centre sits this far down the screen, in widths (300 px on a 720 px wide phone).
-constexpr float CENTRE_DOWN_IN_WIDTHS = 300.0f / 720.0f;
-// Half the distance between the two touches, in widths.
-constexpr float HALF_SPAN_IN_WIDTHS = 0.1f;
-// cos 45°: the diagonal cards keep the same distance.
+// In pixels of the 720 x 1280 frame the layouts are drawn on: the card's centre lies a quarter of the
+// frame in from its side and CENTRE_UP above its bottom edge, on the machines' card area; the touches are
+// SPAN apart.
+constexpr float FRAME_WIDTH = 720.0f;
+constexpr float FRAME_HEIGHT = 1280.0f;
+constexpr float CENTRE_IN = 180.0f;
+constexpr float CENTRE_UP = 300.0f;
+constexpr float SPAN = 150.0f;
+// cos 45°: the diagonal cards keep the same span.
 constexpr float DIAGONAL = 0.70710678f;
 
 }  // namespace
 
 std::array<CardGesture::Vector2, 2> CardGesture::Touches(ColorPinType colour, int width, int height) {
     const float w = static_cast<float>(width);
+    // Screen pixels per frame pixel: the frame spans the width of a tall screen and the height of a short one.
+    const float s = std::min(w / FRAME_WIDTH, static_cast<float>(height) / FRAME_HEIGHT);
     const bool left = colour == ColorPinType::Blue || colour == ColorPinType::Green || colour == ColorPinType::Yellow;
-    // On a screen wider than tall the centre stays in the upper half.
-    const Vector2 centre{left ? w * 0.25f : w * 0.75f,
-                         std::min(w * CENTRE_DOWN_IN_WIDTHS, static_cast<float>(height) * 0.25f)};
-    const float d = w * HALF_SPAN_IN_WIDTHS;
+    const Vector2 centre{w * 0.5f + (left ? -CENTRE_IN : CENTRE_IN) * s, CENTRE_UP * s};
+    const float d = SPAN * 0.5f * s;
     const float k = d * DIAGONAL;
     switch (colour) {
         case ColorPinType::Red:
@@ -32,9 +36,9 @@ std::array<CardGesture::Vector2, 2> CardGesture::Touches(ColorPinType colour, in
         case ColorPinType::Green:
         case ColorPinType::Purple:
             return {{{centre.x, centre.y - d}, {centre.x, centre.y + d}}};
-        case ColorPinType::Yellow:  // the lower touch on the left: 45°
+        case ColorPinType::Yellow:  // rising to the right: 45°
             return {{{centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}}};
-        default:  // Grey: the lower touch on the right, 135°
+        default:  // Grey, rising to the left: 135°
             return {{{centre.x + k, centre.y - k}, {centre.x - k, centre.y + k}}};
     }
 }

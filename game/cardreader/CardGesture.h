@@ -17,8 +17,9 @@ public:
     using ColorPinType = MyUtil::ColorPinType;
     using Vector2 = engine::scene::Vector2;
 
-    // The two touches in screen pixels (y down) on a `width` x `height` screen: centred in the colour's
-    // half, a fifth of the width apart, near the top where no button of the table lies.
+    // The two touches in screen pixels (from the lower-left corner, as the input has them) on a `width` x
+    // `height` screen: on the machines' card area, centred in the colour's half of the frame the layouts
+    // are drawn on, 150 frame pixels apart.
     static std::array<Vector2, 2> Touches(ColorPinType colour, int width, int height);
 
     // The colour of a name ("Red", "Green", "Blue", "Purple", "Yellow", "Grey").

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -151,9 +152,11 @@ TEST(CardPositionTest, TheScriptGestureOfEachColourReadsAsThatColourOnEveryScree
             auto colour = static_cast<Color>(i);
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", colour " + std::to_string(i));
             auto touches = game::CardGesture::Touches(colour, width, height);
+            // On the lower half of the 720 x 1280 frame (the whole width of a tall screen, centred on a short one).
+            const float scale = std::min(width / 720.0f, height / 1280.0f);
             for (auto p : touches) {
-                EXPECT_GT(p.x, 0);
-                EXPECT_LT(p.x, width);
+                EXPECT_GT(p.x, width * 0.5f - 360.0f * scale);
+                EXPECT_LT(p.x, width * 0.5f + 360.0f * scale);
                 EXPECT_GT(p.y, 0);
                 EXPECT_LT(p.y, height / 2);
             }

@@ -475,7 +475,7 @@ private:
         } else if (keypad && Chance(80)) {
             TypeAmount(*keypad, true);
         } else {
-            TapButton(/*focused=*/true);
+            TapButton(/*focus=*/true);
         }
         Step(Chance(50) ? random.Below(4) : random.Range(10, 40));
     }
