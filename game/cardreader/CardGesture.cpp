@@ -9,8 +9,8 @@ namespace {
 constexpr const char* COLOUR_NAMES[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
 
 // In pixels of the 720 x 1280 frame the layouts are drawn on: the card's centre lies a quarter of the
-// frame in from its side and CENTRE_UP above its bottom edge, on the machines' card area; the touches are
-// SPAN apart.
+// frame in from its side and CENTRE_UP above its bottom edge, low over the machine; the touches are SPAN
+// apart.
 constexpr float FRAME_WIDTH = 720.0f;
 constexpr float FRAME_HEIGHT = 1280.0f;
 constexpr float CENTRE_IN = 180.0f;

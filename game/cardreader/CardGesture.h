@@ -18,8 +18,8 @@ public:
     using Vector2 = engine::scene::Vector2;
 
     // The two touches in screen pixels (from the lower-left corner, as the input has them) on a `width` x
-    // `height` screen: on the machines' card area, centred in the colour's half of the frame the layouts
-    // are drawn on, 150 frame pixels apart.
+    // `height` screen: low over the machine (300 pixels of the frame the layouts are drawn on above its
+    // bottom edge), centred in the colour's half of the frame, 150 frame pixels apart.
     static std::array<Vector2, 2> Touches(ColorPinType colour, int width, int height);
 
     // The colour of a name ("Red", "Green", "Blue", "Purple", "Yellow", "Grey").
