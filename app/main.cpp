@@ -27,6 +27,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/cardreader/CardGesture.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerUnexpected.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
         engine::host::HeadlessHost host(loop, *commandLine);
         host.Runner().SetBalanceQuery(BalanceOf);
         host.Runner().SetSavedQuery(game::CheckSavedPlayer);
+        host.Runner().SetCardQuery(game::CardGesture::ForScript);
         code = host.Run(boot);
     } else {
         engine::host::SdlHost host(loop, *commandLine);

@@ -84,6 +84,20 @@ std::optional<double> ParseNumber(const std::string& text) {
     return value;
 }
 
+// "WxH" with two positive whole numbers.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    int width = 0, height = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [wEnd, wEc] = std::from_chars(begin, begin + x, width);
+    auto [hEnd, hEc] = std::from_chars(begin + x + 1, end, height);
+    if (wEc != std::errc() || wEnd != begin + x || hEc != std::errc() || hEnd != end || width <= 0 || height <= 0)
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
 std::optional<input::Key> KeyByName(const std::string& name) {
     static const std::map<std::string, input::Key> keys = [] {
         std::map<std::string, input::Key> m{{"Escape", input::Key::Escape},
@@ -127,6 +141,8 @@ bool ScriptRunner::Execute(const ScriptLine& line, std::string& reason) {
     const auto& args = line.args;
     if (c == "press") return Press(args, reason);
     if (c == "touch") return TouchCommand(args, reason);
+    if (c == "card") return CardCommand(args, reason);
+    if (c == "at-size") return AtSize(line, reason);
     if (c == "key") return KeyCommand(args, reason);
     if (c == "type") return TypeCommand(args, reason);
     if (c == "expect") return Expect(args, reason);
@@ -333,6 +349,11 @@ bool ScriptRunner::TouchCommand(const std::vector<std::string>& args, std::strin
         reason = "expects at least one point";
         return false;
     }
+    Hold(points, frames);
+    return true;
+}
+
+void ScriptRunner::Hold(const std::vector<Vector2>& points, int frames) {
     auto& input = input::Input::Main();
     std::vector<std::int64_t> fingers;
     for (auto p : points) {
@@ -343,7 +364,42 @@ bool ScriptRunner::TouchCommand(const std::vector<std::string>& args, std::strin
     for (std::size_t i = 0; i < points.size(); ++i)
         input.Push({input::InputEvent::Type::FingerUp, fingers[i], points[i]});
     RunFrames(1);
+}
+
+bool ScriptRunner::CardCommand(const std::vector<std::string>& args, std::string& reason) {
+    if (args.size() != 1) {
+        reason = "expects one colour";
+        return false;
+    }
+    if (!cardQuery) {
+        reason = "the app lays no cards";
+        return false;
+    }
+    const auto& input = input::Input::Main();
+    auto touches = cardQuery(args[0], input.ScreenWidth(), input.ScreenHeight(), reason);
+    if (!touches) return false;
+    Hold({(*touches)[0], (*touches)[1]}, DEFAULT_TOUCH_FRAMES);
     return true;
+}
+
+bool ScriptRunner::AtSize(const ScriptLine& line, std::string& reason) {
+    const auto& args = line.args;
+    // The line is checked at every size, so that a bad one fails on each screen.
+    auto size = args.empty() ? std::nullopt : ParseScreenSize(args[0]);
+    if (!size || args.size() < 2) {
+        reason = "expects WxH and a command";
+        return false;
+    }
+    if (args[1] == "at-size") {
+        reason = "at-size does not nest";
+        return false;
+    }
+    const auto& input = input::Input::Main();
+    if (input.ScreenWidth() != size->first || input.ScreenHeight() != size->second) return true;
+    ScriptLine inner = line;
+    inner.command = args[1];
+    inner.args.assign(args.begin() + 2, args.end());
+    return Execute(inner, reason);
 }
 
 bool ScriptRunner::KeyCommand(const std::vector<std::string>& args, std::string& reason) {

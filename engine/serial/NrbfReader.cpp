@@ -542,7 +542,7 @@ private:
         object.firstValue = ReserveValues(length);
         object.valueCount = length;
         std::uint32_t first = object.firstValue;
-        graph.objects.push_back(std::move(object));
+        graph.objects.push_back(object);
         ids.Add(objectId, objectIndex, false);
 
         for (std::uint32_t i = 0; i < length;) {

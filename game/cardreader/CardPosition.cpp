@@ -159,8 +159,8 @@ CardPosition::AngleRange CardPosition::GetAngleRange(float angle) {
 }
 
 bool CardPosition::IsLowerTouch(const Touch& a, const Touch& b) {
-    if (auto order = std::strong_order(a.position.y, b.position.y); order != 0) return order < 0;
-    if (auto order = std::strong_order(a.position.x, b.position.x); order != 0) return order < 0;
+    if (auto order = std::strong_order(a.position.y, b.position.y); std::is_neq(order)) return std::is_lt(order);
+    if (auto order = std::strong_order(a.position.x, b.position.x); std::is_neq(order)) return std::is_lt(order);
     return a.fingerId < b.fingerId;
 }
 

@@ -63,7 +63,8 @@ struct FormatCache {
 };
 
 bool SameBits(const engine::scene::Color& a, const engine::scene::Color& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    // The cache keys on the bits (0 and -0 apart, a NaN equal to itself); Color is four floats, no padding.
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace

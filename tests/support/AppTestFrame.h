@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,7 +64,7 @@ public:
         for (int i = 0; i < count; ++i) Frame();
     }
     // As many frames as fit in the time, to the nearest frame.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
     // A finger event at a point in layout units (screen centre origin, y up).
     static void Finger(engine::input::InputEvent::Type type, engine::scene::Vector2 layout, std::int64_t finger = 1) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -435,9 +436,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fprintf(stderr,
@@ -455,4 +454,16 @@ int main(int argc, char** argv) {
     IMG_Quit();
     SDL_Quit();
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // An unreadable folder or file ends the run with its reason, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artpreview: %s\n", e.what());
+        return 1;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/host/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneTree.h"
@@ -32,6 +34,7 @@ public:
     static inline int hits = 0;
     int maxTouches = 0;
     int framesWithTwoTouches = 0;
+    std::vector<engine::scene::Vector2> twoTouchesAt;  // the positions of the last frame with two touches
     bool sawEscapeUp = false;
     bool sawKeypad0Down = false;
 
@@ -46,7 +49,11 @@ public:
     void Update() override {
         auto& input = Input::Main();
         maxTouches = std::max(maxTouches, input.TouchCount());
-        if (input.TouchCount() == 2) ++framesWithTwoTouches;
+        if (input.TouchCount() == 2) {
+            ++framesWithTwoTouches;
+            twoTouchesAt.clear();
+            for (auto& touch : input.Touches()) twoTouchesAt.push_back(touch.position);
+        }
         sawEscapeUp |= input.GetKeyUp(engine::input::Key::Escape);
         sawKeypad0Down |= input.GetKeyDown(engine::input::Key::Keypad0);
     }
@@ -207,6 +214,43 @@ TEST_F(ScriptRunnerTest, TouchHoldsEveryPointForTheFrames) {
     EXPECT_EQ(Input::Main().TouchCount(), 0);
 }
 
+TEST_F(ScriptRunnerTest, CardHoldsTheTwoTouchesTheAppGivesForTheColourAndScreen) {
+    std::vector<std::string> asked;
+    runner.SetCardQuery([&](const std::string& colour, int width, int height, std::string& e)
+                            -> std::optional<std::array<engine::scene::Vector2, 2>> {
+        asked.push_back(colour + " " + std::to_string(width) + "x" + std::to_string(height));
+        if (colour != "Red") {
+            e = "not a colour: " + colour;
+            return std::nullopt;
+        }
+        return std::array<engine::scene::Vector2, 2>{{{450, 300}, {600, 310}}};
+    });
+    ASSERT_TRUE(Play("card Red")) << error;
+    EXPECT_EQ(asked, std::vector<std::string>{"Red 720x1280"});
+    EXPECT_GE(probe->framesWithTwoTouches, ScriptRunner::DEFAULT_TOUCH_FRAMES);
+    ASSERT_EQ(probe->twoTouchesAt.size(), 2u);
+    EXPECT_EQ(probe->twoTouchesAt[0].x, 450);
+    EXPECT_EQ(probe->twoTouchesAt[0].y, 300);
+    EXPECT_EQ(probe->twoTouchesAt[1].x, 600);
+    EXPECT_EQ(probe->twoTouchesAt[1].y, 310);
+    runner.RunFrames(1);
+    EXPECT_EQ(Input::Main().TouchCount(), 0);
+
+    EXPECT_FALSE(Play("card Pink"));
+    EXPECT_EQ(error, "t.script:1: card Pink: not a colour: Pink");
+    EXPECT_FALSE(Play("card"));
+    EXPECT_EQ(error, "t.script:1: card: expects one colour");
+}
+
+TEST_F(ScriptRunnerTest, AtSizeRunsItsCommandOnlyOnThatScreen) {
+    EXPECT_TRUE(Play("at-size 1080x2340 expect-scene Game\nat-size 720x1281 press Nobody.Hit")) << error;
+    EXPECT_FALSE(Play("wait 0\nat-size 720x1280 expect-scene Game"));
+    EXPECT_EQ(error, "t.script:2: at-size 720x1280 expect-scene Game: the scene is \"Start\"");
+    ASSERT_TRUE(Play("at-size 720x1280 press Probe.Hit")) << error;
+    EXPECT_EQ(Probe::hits, 1);
+    ASSERT_TRUE(Play("at-size 720x1280 expect Probe.label \"Saldo: $ 1.000\"")) << error;
+}
+
 TEST_F(ScriptRunnerTest, KeysGoDownThenUp) {
     ASSERT_TRUE(Play("key Escape\nkey Keypad0")) << error;
     EXPECT_TRUE(probe->sawEscapeUp);
@@ -272,6 +316,13 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
         {"touch 1,2 frames inf", "\"frames\" expects a count at the end"},
         {"expect-scene Game", "the scene is \"Start\""},
         {"shot ../x", "expects a plain file name"},
+        {"card Red", "the app lays no cards"},
+        {"at-size 720 frames 1", "expects WxH and a command"},
+        {"at-size 720x frames 1", "expects WxH and a command"},
+        {"at-size 0x1280 frames 1", "expects WxH and a command"},
+        {"at-size 720x1280", "expects WxH and a command"},
+        {"at-size 1x1 at-size 1x1 frames 1", "at-size does not nest"},
+        {"at-size 720x1280 jump", "unknown command \"jump\""},
     };
     for (auto& c : cases) {
         EXPECT_FALSE(Play(c.line)) << c.line;

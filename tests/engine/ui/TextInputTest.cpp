@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,7 @@ TEST_F(TextInputTest, TapFocusesThenTypedTextAndBackspaceArriveUntilReturn) {
 TEST_F(TextInputTest, TheCaretShowsWhileFocusedAndBlinks) {
     Text& label = *field->textComponent.Get();
     auto pass = [](double seconds) {  // the clock takes steps of at most 0.1 s
-        for (int i = 0; i < static_cast<int>(seconds / 0.05 + 0.5); ++i) engine::time::Clock::Main().Advance(0.05);
+        for (long i = 0; i < std::lround(seconds / 0.05); ++i) engine::time::Clock::Main().Advance(0.05);
     };
     Frame();
     EXPECT_FALSE(label.showCaret);

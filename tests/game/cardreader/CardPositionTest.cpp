@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "game/cardreader/CardGesture.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/core/MyUtil.h"
 
@@ -27,17 +29,17 @@ namespace {
 constexpr int SCREEN_WIDTH = 1080;
 constexpr int SCREEN_HEIGHT = 1920;
 
-// A reader on a live tree, driven through the real input and frame step on a 1080 x 1920 screen.
+// A reader on a live tree, driven through the real input and frame step (on a 1080 x 1920 screen unless told).
 class CardReaderRig {
 public:
-    CardReaderRig() {
+    explicit CardReaderRig(int width = SCREEN_WIDTH, int height = SCREEN_HEIGHT) {
         MyUtil::Reset();
         MyUtil::playWithCards = true;
         Input::Main().Reset();
-        Input::Main().SetScreenPixels(SCREEN_WIDTH, SCREEN_HEIGHT);
+        Input::Main().SetScreenPixels(width, height);
         auto& metrics = engine::platform::ScreenMetrics::Main();
         metrics.Reset();
-        metrics.SetPixelSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        metrics.SetPixelSize(width, height);
         metrics.SetDpi(420.0f);
         engine::time::Clock::Main().Reset();
         SceneTree::SetCurrent(&tree);
@@ -140,6 +142,44 @@ TEST(CardPositionTest, TwoTouchesAreReadInTheSecondFrameWhateverTheFingerOrder) 
             }
         }
     }
+}
+
+TEST(CardPositionTest, TheScriptGestureOfEachColourReadsAsThatColourOnEveryScreen) {
+    const std::pair<int, int> screens[] = {{480, 800}, {720, 1280}, {1080, 2340}, {1440, 3200}, {1536, 2048},
+                                           {2048, 1536}};
+    for (auto [width, height] : screens) {
+        for (int i = 0; i < static_cast<int>(Color::TOTAL); ++i) {
+            auto colour = static_cast<Color>(i);
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", colour " + std::to_string(i));
+            auto touches = game::CardGesture::Touches(colour, width, height);
+            // On the lower half of the 720 x 1280 frame (the whole width of a tall screen, centred on a short one).
+            const float scale = std::min(width / 720.0f, height / 1280.0f);
+            for (auto p : touches) {
+                EXPECT_GT(p.x, width * 0.5f - 360.0f * scale);
+                EXPECT_LT(p.x, width * 0.5f + 360.0f * scale);
+                EXPECT_GT(p.y, 0);
+                EXPECT_LT(p.y, height / 2);
+            }
+            CardReaderRig rig(width, height);
+            rig.reader->StartRead();
+            rig.Hold({touches[0], touches[1]});
+            rig.Frame();
+            rig.Frame();
+            EXPECT_EQ(rig.delivered, std::vector<Color>{colour});
+        }
+    }
+}
+
+TEST(CardPositionTest, ScriptColourNamesAreTheSixColoursAndNothingElse) {
+    const char* names[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(game::CardGesture::ColourByName(names[i]), static_cast<Color>(i));
+    std::string error;
+    for (const char* bad : {"red", "", "Gray", "Red "}) {
+        EXPECT_FALSE(game::CardGesture::ForScript(bad, 720, 1280, error)) << bad;
+        EXPECT_EQ(error, std::string("not a colour: ") + bad + " (Red, Green, Blue, Purple, Yellow, Grey)");
+    }
+    EXPECT_FALSE(game::CardGesture::ForScript("Red", 0, 0, error));
+    EXPECT_EQ(error, "the screen has no size yet");
 }
 
 TEST(CardPositionTest, AngleRangesIncludeTheirBoundsInTestOrder) {

@@ -241,7 +241,7 @@ TEST(ManagerMiniGameTest, TheTimeBarFillsAndChangesColourAtHalfAndSeventyPercent
     };
     int frames = 1;  // the first step ran with the press
     for (const Case& c : cases) {
-        const int target = static_cast<int>(c.at * 60.0 + 0.5);
+        const int target = static_cast<int>(std::lround(c.at * 60.0));
         rig.Frames(target - frames);
         frames = target;
         const float cont = rig.game->initialWidth > 0 ? fill.size.x * 15.0f / rig.game->initialWidth : 0.0f;

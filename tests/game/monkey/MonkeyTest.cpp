@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -473,7 +475,7 @@ private:
         } else if (keypad && Chance(80)) {
             TypeAmount(*keypad, true);
         } else {
-            TapButton(/*focused=*/true);
+            TapButton(/*focus=*/true);
         }
         Step(Chance(50) ? random.Below(4) : random.Range(10, 40));
     }
@@ -906,10 +908,36 @@ const Table TWO{"Two", {{"Gabi", Colour::Green}, {"Zé", Colour::Grey}}, 1080, 2
 
 void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
 
-// Seeds and frames per run; MAQ_MONKEY_SEED and MAQ_MONKEY_FRAMES replay one seed or play longer.
-std::vector<std::uint64_t> Seeds() {
-    if (const char* one = std::getenv("MAQ_MONKEY_SEED")) return {std::strtoull(one, nullptr, 10)};
-    return {1, 7, 2024};
+// The most seeds one range plays.
+constexpr std::uint64_t MAX_SEEDS = 100000;
+
+// "7" is seed 7, "1-200" the seeds 1 to 200; anything else (a reversed or too long range, a sign,
+// trailing text) is nothing.
+std::optional<std::vector<std::uint64_t>> ParseSeeds(const std::string& text) {
+    auto whole = [](std::string_view digits) -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    std::string_view view(text);
+    auto dash = view.find('-');
+    auto first = whole(view.substr(0, dash));
+    auto last = dash == std::string_view::npos ? first : whole(view.substr(dash + 1));
+    if (!first || !last || *last < *first || *last - *first >= MAX_SEEDS) return std::nullopt;
+    std::vector<std::uint64_t> seeds;
+    for (std::uint64_t seed = *first;; ++seed) {
+        seeds.push_back(seed);
+        if (seed == *last) break;
+    }
+    return seeds;
+}
+
+// Seeds and frames per run; MAQ_MONKEY_SEED replays one seed or a range of them for long runs ("1-200"),
+// MAQ_MONKEY_FRAMES plays longer.
+std::optional<std::vector<std::uint64_t>> Seeds() {
+    if (const char* chosen = std::getenv("MAQ_MONKEY_SEED")) return ParseSeeds(chosen);
+    return std::vector<std::uint64_t>{1, 7, 2024};
 }
 int Frames() {
     if (const char* frames = std::getenv("MAQ_MONKEY_FRAMES")) return std::max(1, std::atoi(frames));
@@ -929,7 +957,10 @@ protected:
         }
         const Table& table = std::get<0>(GetParam());
         const bool cards = std::get<1>(GetParam());
-        for (std::uint64_t seed : Seeds()) {
+        auto seeds = Seeds();
+        ASSERT_TRUE(seeds) << "MAQ_MONKEY_SEED is a seed or a range FIRST-LAST (e.g. 7 or 1-200), got \""
+                           << std::getenv("MAQ_MONKEY_SEED") << "\"";
+        for (std::uint64_t seed : *seeds) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             std::string fault, report, summary;
             int saves = 0, dealt = 0;
@@ -958,6 +989,18 @@ protected:
         game::ManagerUnexpected::UseDeck({});
     }
 };
+
+TEST(MonkeySeedsTest, OneSeedOrAnInclusiveRange) {
+    using Seeds = std::vector<std::uint64_t>;
+    EXPECT_EQ(ParseSeeds("7"), Seeds{7});
+    EXPECT_EQ(ParseSeeds("3-5"), (Seeds{3, 4, 5}));
+    EXPECT_EQ(ParseSeeds("9-9"), Seeds{9});
+    EXPECT_EQ(ParseSeeds("1-200")->size(), 200u);
+    EXPECT_EQ(ParseSeeds("18446744073709551614-18446744073709551615"),
+              (Seeds{18446744073709551614ull, 18446744073709551615ull}));
+    for (const char* bad : {"", "-", "5-", "-5", "5-3", "x", "7x", "1-2-3", " 7", "+7", "0-100000"})
+        EXPECT_EQ(ParseSeeds(bad), std::nullopt) << '"' << bad << '"';
+}
 
 TEST_P(MonkeyTest, RandomPlayKeepsTheBanksRules) { PlaySeeds(false); }
 

@@ -157,7 +157,7 @@ TEST_F(PopupSettingsTest, FailedSaveOnRestartIsToldAndPlayGoesOn) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(TextOf(notice->textTitle), game::SaveFailureNotice::TEXT_TITLE);
     EXPECT_NE(TextOf(notice->textDescription).find("Não foi possível salvar a partida"), std::string::npos);
-    EXPECT_EQ(TextOf(notice->textDescription).find("("), std::string::npos);
+    EXPECT_EQ(TextOf(notice->textDescription).find('('), std::string::npos);
     EXPECT_TRUE(scenes.empty());
     EXPECT_EQ(MyUtil::players[0]->money, 15000);  // restarted in memory
 

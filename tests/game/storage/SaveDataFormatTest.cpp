@@ -204,7 +204,7 @@ TEST(SaveDataFormat, DamagedStreamsAreErrors) {
         auto b = header();
         for (int i = 0; i < 10000; ++i) {
             b.push_back(16);
-            NrbfWriter::AppendLittle(b, static_cast<std::uint64_t>(i + 1), 4);
+            NrbfWriter::AppendLittle(b, static_cast<std::uint64_t>(i) + 1, 4);
             NrbfWriter::AppendLittle(b, 1, 4);
         }
         b.push_back(11);
