@@ -27,6 +27,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 function(maq_node_test target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tools/web/node-environment.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/node-environment.js")
 endfunction()
 
 # The app as a page: layouts and the four fonts preloaded under /layouts, IndexedDB for /data, the

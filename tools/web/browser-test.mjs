@@ -131,15 +131,18 @@ class Phone {
   // Waits until `press TARGET` would find it visible, uncovered and at rest (the same place a few frames
   // apart: screens slide in), then taps its centre with a finger.
   async tap(target) {
-    const at = await this.waitFor(`${target} to be on the screen and still`, async () => {
+    const at = await this.settled(target);
+    const [fx, fy] = at.result.split(' ').map(Number);
+    await this.touch([await this.pagePoint(fx, fy)]);
+  }
+  async settled(target) {
+    return this.waitFor(`${target} to be on the screen and still`, async () => {
       const first = await this.probe(`locate ${target}`);
       if (!first.ok) return first;
       await this.frames(6);
       const second = await this.probe(`locate ${target}`);
       return second.ok && second.result === first.result ? second : { ok: false, result: `moving: ${first.result} then ${second.result}` };
     });
-    const [fx, fy] = at.result.split(' ').map(Number);
-    await this.touch([await this.pagePoint(fx, fy)]);
   }
   async gone(target) {
     return this.waitFor(`${target} to go`, async () => !(await this.probe(`locate ${target}`)).ok);
@@ -242,7 +245,10 @@ async function run() {
     });
 
     await step('a new match by colour, two names typed on the keyboard', async () => {
+      const audio = `(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`;
+      figures.audioBeforeTheFirstTap = await phone.eval(audio);
       await phone.tap('ConfigMainMenu.OnClickPlay');
+      await phone.waitFor('the sound to start with the first tap', async () => (await phone.eval(audio)) === 'running');
       await phone.scene('ChooseGameMode');
       await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
       await phone.tap('ConfigChooseGameMode.OnClickConfirm');
@@ -282,6 +288,8 @@ async function run() {
       figures.receiptFrames = times.length;
       figures.receiptFrameMedianMs = +times[Math.floor(times.length / 2)].toFixed(2);
       figures.receiptFrameP95Ms = +times[Math.floor(times.length * 0.95)].toFixed(2);
+      await phone.settled('ScreenMachine.OnClickDone');
+      await phone.frames(30);
       await phone.shot('04_receipt');
       await phone.tap('ScreenMachine.OnClickDone');
       await phone.expect('expect-balance Red 9800');
@@ -337,6 +345,8 @@ async function run() {
       await phone.frames(60);
       // A red card: level, in the right half.
       await phone.card([450, 300], [650, 300], 'expect ScreenNewPlayer.textPlayerName "Ana"');
+      await phone.expect('locate ScreenNewPlayer.OnClickRegisterAnother');
+      await phone.frames(30);
       await phone.shot('06_card_red');
       await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
       await phone.tap('ScreenNewPlayer.inputName');
@@ -401,6 +411,17 @@ async function run() {
       await phone.reload();
       await phone.scene('MainMenu');
       await phone.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    });
+
+    await step('the quit question leaves the page instead of freezing it', async () => {
+      // A tap where the menu has nothing (the page takes its history entry from a tap), then the back button.
+      await phone.expect('locate ConfigMainMenu.OnClickPlay');
+      await phone.touch([await phone.pagePoint(0.5, 0.97)]);
+      await phone.eval('history.back()');
+      await phone.expect('expect PopupMessageTitle.textDescription "Deseja sair?"');
+      await phone.tap('PopupMessageTitle.OnClickYes');
+      await phone.waitFor('the page to leave through the history or say it closed', () => phone.eval(
+        `!window.maqPage || (maqPage.leaving && !document.getElementById('status').hidden)`));
     });
   } catch (error) {
     if (phone) await phone.shot('failure').catch(() => {});

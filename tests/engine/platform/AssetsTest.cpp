@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 using engine::platform::Assets;
@@ -14,7 +15,7 @@ namespace {
 // The asset root is looked for from the executable's folder upwards: a build folder inside the source
 // tree finds the tree's layouts/, an installed copy its own. A layouts/ without scenes/ is not one.
 TEST(Assets, TheRootIsTheNearestLayoutsFolderWithScenesAtOrAboveTheStart) {
-    fs::path top = fs::path(::testing::TempDir()) / ("assets-root-" + std::to_string(::getpid()));
+    fs::path top = fs::path(::testing::TempDir()) / ("assets-root-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     fs::remove_all(top);
     fs::create_directories(top / "tree/layouts/scenes");
     fs::create_directories(top / "tree/build/test/tests");

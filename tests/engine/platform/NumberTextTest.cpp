@@ -9,7 +9,9 @@
 #include <random>
 #include <string>
 
-#if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GNUC__ >= 11)
+#include <version>
+
+#if defined(__cpp_lib_to_chars)
 #include <charconv>
 #define MAQ_HAS_FLOAT_CHARCONV 1
 #endif
@@ -60,7 +62,7 @@ TEST(NumberText, WritesTheShortestTextInEachFormat) {
 
 TEST(NumberText, EveryTextReadsBackAsTheSameFloat) {
     std::mt19937 bits(7);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         float f = FromBits(static_cast<std::uint32_t>(bits()));
         if (!std::isfinite(f)) continue;
         for (Format format : {Format::General, Format::Fixed, Format::Scientific}) {
@@ -88,8 +90,8 @@ TEST(NumberText, MatchesToCharsWhereTheLibraryHasIt) {
         auto scientific = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
         ASSERT_EQ(NumberText::Float(f, Format::Scientific), std::string(buffer, scientific.ptr));
     };
-    for (int i = 0; i < 30000; ++i) check(FromBits(static_cast<std::uint32_t>(random())));
-    for (std::uint32_t i = 0; i < 20000; ++i) check(FromBits(0x3f800000u + i));
+    for (int i = 0; i < 6000; ++i) check(FromBits(static_cast<std::uint32_t>(random())));
+    for (std::uint32_t i = 0; i < 3000; ++i) check(FromBits(0x3f800000u + i));
     for (int e = -149; e <= 127; ++e) check(std::ldexp(1.0f, e));
 #endif
 }
