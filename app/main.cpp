@@ -18,9 +18,14 @@
 #include "engine/host/FrameLoop.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/host/ScriptRunner.h"
+#include "engine/host/WebPage.h"
+#endif
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/SceneLoader.h"
 #include "engine/layout/TemplateLibrary.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -121,6 +126,7 @@ int main(int argc, char** argv) {
         std::fputs(engine::host::CommandLine::Usage(), stdout);
         return 0;
     }
+    if (!commandLine->assets.empty()) engine::platform::Assets::SetRoot(commandLine->assets);
     if (!engine::platform::FileSystem::SetDataFolder(commandLine->dataDir, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -167,6 +173,12 @@ int main(int argc, char** argv) {
         code = host.Run(boot);
     } else {
         engine::host::SdlHost host(loop, *commandLine);
+#ifdef __EMSCRIPTEN__
+        engine::host::ScriptRunner probe(loop);
+        probe.SetBalanceQuery(BalanceOf);
+        probe.SetSavedQuery(game::CheckSavedPlayer);
+        engine::host::WebPage::SetProbe(&probe);
+#endif
         code = host.Run(boot);
     }
     engine::scene::SceneTree::SetCurrent(nullptr);

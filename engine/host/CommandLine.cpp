@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/platform/NumberText.h"
+
 namespace engine::host {
 
 namespace {
@@ -13,6 +15,12 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string& text, float& out) {
+    auto value = platform::NumberText::ParseFloat(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -37,6 +45,7 @@ const char* CommandLine::Usage() {
            "  --size WxH          screen size in pixels, 1 to 8192 each (e.g. 1080x2340)\n"
            "  --dpi N             screen density, above 0 and up to 10000 (e.g. 420)\n"
            "  --data-dir DIR      keep the settings and the saved match in DIR (created if missing)\n"
+           "  --assets DIR        the layouts folder (default: found beside the executable or above it)\n"
            "  --seed N            repeatable random numbers\n"
            "  --scene NAME        start on the scene NAME instead of the intro\n"
            "  --frames N          headless without a script: run N frames, then exit\n"
@@ -76,6 +85,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (auto v = value()) line.screenshots = *v; else return std::nullopt;
         } else if (arg == "--data-dir") {
             if (auto v = value()) line.dataDir = *v; else return std::nullopt;
+        } else if (arg == "--assets") {
+            if (auto v = value()) line.assets = *v; else return std::nullopt;
         } else if (arg == "--scene") {
             if (auto v = value()) line.scene = *v; else return std::nullopt;
         } else if (arg == "--size") {

@@ -8,7 +8,7 @@ namespace engine::host {
 
 // The app's command line:
 //   maquininha [-h|--help] [--headless] [--script FILE] [--screenshots DIR] [--size WxH] [--dpi N]
-//              [--data-dir DIR] [--seed N] [--scene NAME] [--frames N] [--card LIST] [WORDS...]
+//              [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--frames N] [--card LIST] [WORDS...]
 // Free words (e.g. "savefile show FILE") are left for subcommands.
 struct CommandLine {
     bool help = false;
@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<int> height;
     std::optional<float> dpi;
     std::string dataDir;
+    std::string assets;  // the asset root (layouts/), when not found beside the executable
     std::optional<unsigned> seed;
     std::string scene;
     std::optional<int> frames;  // headless without a script: run this many frames, then exit

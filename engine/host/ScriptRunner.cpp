@@ -10,6 +10,7 @@
 #include "engine/host/FrameLoop.h"
 #include "engine/input/HitTest.h"
 #include "engine/input/Input.h"
+#include "engine/platform/NumberText.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/scene/TypeInfo.h"
@@ -78,9 +79,8 @@ constexpr double MAX_COORDINATE = 1e6;
 
 // A finite decimal number: "nan" and "inf" are refused.
 std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    auto value = platform::NumberText::ParseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -309,6 +309,37 @@ void ScriptRunner::Tap(Vector2 pixels) {
     RunFrames(1);
     input.Push({input::InputEvent::Type::FingerUp, finger, pixels});
     RunFrames(1);
+}
+
+bool ScriptRunner::Probe(const std::string& text, std::string& result) {
+    auto lines = ParseScript(text, result);
+    if (!lines) return false;
+    if (lines->size() != 1) {
+        result = "expects one line";
+        return false;
+    }
+    const ScriptLine& line = lines->front();
+    result.clear();
+    if (line.command == "locate") {
+        if (line.args.size() != 1) {
+            result = "expects one Component.Member";
+            return false;
+        }
+        Node* node = FindPressTarget(line.args[0], result);
+        if (!node) return false;
+        auto& input = input::Input::Main();
+        Vector2 pixels = input.LayoutToPixels(scene::WorldTransform(*node).Apply({0.0f, 0.0f}));
+        float width = static_cast<float>(std::max(1, input.ScreenWidth()));
+        float height = static_cast<float>(std::max(1, input.ScreenHeight()));
+        result = platform::NumberText::Float(pixels.x / width) + " " + platform::NumberText::Float(1.0f - pixels.y / height);
+        return true;
+    }
+    static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved", "expect-buttons-fit"};
+    if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES)) {
+        result = "not a query: " + line.command;
+        return false;
+    }
+    return Execute(line, result);
 }
 
 bool ScriptRunner::Press(const std::vector<std::string>& args, std::string& reason) {

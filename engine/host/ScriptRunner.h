@@ -58,6 +58,11 @@ public:
     // The node the script would tap for `press T.M`, with the reason when there is none (tests, gallery).
     scene::Node* FindPressTarget(const std::string& target, std::string& error) const;
 
+    // One line that only looks, for a host whose frames run elsewhere (a browser test drives real touches):
+    // `locate T.M[i]` gives where `press` would tap, as "X Y" fractions of the screen from its top-left
+    // corner; the expect commands give "" when they hold. False with the reason otherwise.
+    bool Probe(const std::string& line, std::string& result);
+
     // Runs frames; also used by the host between commands.
     void RunFrames(int count);
 

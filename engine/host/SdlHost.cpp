@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <exception>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/host/WebPage.h"
+#endif
+
 #include "engine/host/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlKeys.h"
@@ -21,6 +27,9 @@ constexpr std::int64_t MOUSE_FINGER = -1;  // the mouse's touch; Shift adds the 
 constexpr std::int64_t PRESS_FINGER = -2;
 constexpr int DEFAULT_WIDTH = 450;  // a 9 : 19.5 phone window when no size is asked for
 constexpr int DEFAULT_HEIGHT = 975;
+#ifdef __EMSCRIPTEN__
+constexpr float WEB_DPI_PER_PIXEL_RATIO = 160.0f;  // a CSS pixel is a 160 dpi phone's pixel
+#endif
 }  // namespace
 
 bool SdlHost::DisplayAvailable() {
@@ -41,9 +50,68 @@ SdlHost::~SdlHost() {
     if (window) SDL_DestroyWindow(window);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser calls this once per display frame; an error ends the loop with its message.
+void StepInBrowser(void* host) {
+    try {
+        if (!static_cast<SdlHost*>(host)->Step()) {
+            emscripten_cancel_main_loop();
+            WebPage::Quit();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        emscripten_cancel_main_loop();
+    }
+}
+}  // namespace
+#endif
+
 int SdlHost::Run(const std::function<void()>& boot) {
+    if (int code = Open(); code != 0) return code;
+    try {
+        platform::Device::Main().ApplyKeepScreenOn();
+        boot();
+        last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+        // Does not return: the page keeps the host (main's stack) alive and steps it each frame.
+        emscripten_set_main_loop_arg(StepInBrowser, this, 0, 1);
+#else
+        while (Step()) {
+        }
+#endif
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+bool SdlHost::Step() {
+    if (!running || platform::Device::Main().QuitRequested()) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    loop.Frame(seconds);
+    bool wantText = ui::TextInput::Focused() != nullptr;
+    if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        WebPage::ShowKeyboard(wantText);
+#endif
+    }
+    return running && !platform::Device::Main().QuitRequested();
+}
+
+int SdlHost::Open() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifdef __EMSCRIPTEN__
+    // Keys typed into the page's own name field reach the app through the page, not twice.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
         return 1;
@@ -58,6 +126,16 @@ int SdlHost::Run(const std::function<void()>& boot) {
     double fit = std::min({1.0, 0.92 * usable.w / phoneWidth, 0.92 * usable.h / phoneHeight});
     int windowWidth = std::max(1, static_cast<int>(phoneWidth * fit));
     int windowHeight = std::max(1, static_cast<int>(phoneHeight * fit));
+#ifdef __EMSCRIPTEN__
+    // The page's viewport at the device's density; a landscape one gets a portrait box that the page
+    // letterboxes, as it does when the viewport changes later (URL bar, rotation).
+    double pixelRatio = 1.0;
+    if (!emulate) {
+        WebPage::Viewport(windowWidth, windowHeight, pixelRatio);
+        if (windowWidth > windowHeight)
+            windowWidth = std::max(1, windowHeight * DEFAULT_WIDTH / DEFAULT_HEIGHT);
+    }
+#endif
     window = SDL_CreateWindow("Maquininha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                               SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -76,37 +154,23 @@ int SdlHost::Run(const std::function<void()>& boot) {
         renderer->SetLogicalSize(phoneWidth, phoneHeight);
     } else {
         SDL_GetRendererOutputSize(renderer->Handle(), &screen.width, &screen.height);
+        // Mouse positions come in window points; the screen is in the renderer's pixels.
+        pointerScale = static_cast<float>(screen.width) / static_cast<float>(std::max(1, windowWidth));
     }
     // Without --dpi the screen metrics ask the platform themselves.
     screen.dpi = commandLine.dpi.value_or(0.0f);
+#ifdef __EMSCRIPTEN__
+    if (!commandLine.dpi) screen.dpi = WEB_DPI_PER_PIXEL_RATIO * static_cast<float>(pixelRatio);
+#endif
     loop.SetRenderer(renderer.get());
     ApplyScreen(loop, screen);
     SDL_StopTextInput();  // on only while a text field has the focus (a phone shows its keyboard then)
-
-    try {
-        platform::Device::Main().ApplyKeepScreenOn();
-        boot();
-        Uint64 last = SDL_GetPerformanceCounter();
-        while (running && !platform::Device::Main().QuitRequested()) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) Handle(event);
-            Uint64 now = SDL_GetPerformanceCounter();
-            double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-            last = now;
-            loop.Frame(seconds);
-            bool wantText = ui::TextInput::Focused() != nullptr;
-            if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
     return 0;
 }
 
 void SdlHost::PushPointer(input::InputEvent::Type type, int x, int y) {
     // With a logical size SDL already reports mouse positions in the phone's pixels.
-    scene::Vector2 p{static_cast<float>(x), static_cast<float>(screen.height - y)};
+    scene::Vector2 p{static_cast<float>(x) * pointerScale, static_cast<float>(screen.height) - static_cast<float>(y) * pointerScale};
     auto& input = input::Input::Main();
     input.Push({type, MOUSE_FINGER, p});
 }
@@ -123,7 +187,8 @@ void SdlHost::Handle(const SDL_Event& event) {
             mouseDown = true;
             twoTouches = (SDL_GetModState() & KMOD_SHIFT) != 0;
             if (twoTouches) {
-                pressPoint = {static_cast<float>(event.button.x), static_cast<float>(screen.height - event.button.y)};
+                pressPoint = {static_cast<float>(event.button.x) * pointerScale,
+                              static_cast<float>(screen.height) - static_cast<float>(event.button.y) * pointerScale};
                 input.Push({Type::FingerDown, PRESS_FINGER, pressPoint});
             }
             PushPointer(Type::FingerDown, event.button.x, event.button.y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,13 +28,19 @@ public:
     SdlHost(FrameLoop& loop, const CommandLine& commandLine);
     ~SdlHost();
 
+    // Opens the window, boots the app and runs one Step() per display frame until it ends. On the web
+    // the browser drives the steps and Run does not come back.
     int Run(const std::function<void()>& boot);
+    // One frame: the pending events, the app's frame, the keyboard shown while a text field has the
+    // focus. False once the app should end.
+    bool Step();
 
     // Whether a window can be opened at all: on a Linux desktop a display (X11 or Wayland) or a video
     // driver chosen with SDL_VIDEODRIVER. Without one SDL's fallbacks can wait forever.
     static bool DisplayAvailable();
 
 private:
+    int Open();
     void Handle(const SDL_Event& event);
     // Window coordinates (top-left origin) → app pixels (lower-left origin).
     void PushPointer(input::InputEvent::Type type, int x, int y);
@@ -44,6 +51,8 @@ private:
     SDL_Window* window = nullptr;
     std::unique_ptr<render::SdlRenderer> renderer;
     bool running = true;
+    std::uint64_t last = 0;    // the performance counter at the previous step
+    float pointerScale = 1.0f;  // renderer pixels per window point (a high-density window)
     bool mouseDown = false;
     bool twoTouches = false;
     scene::Vector2 pressPoint;  // where the Shift press laid its second touch

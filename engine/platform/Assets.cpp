@@ -1,5 +1,7 @@
 #include "engine/platform/Assets.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +10,26 @@
 namespace engine::platform {
 
 namespace {
+constexpr const char* ROOT_NAME = "layouts";
+
+// Beside (or above) the executable, else above the working folder. On the web the executable's
+// folder is "/", where the page preloads "/layouts".
+std::string DefaultRoot() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+    std::error_code ec;
+    std::string working = std::filesystem::current_path(ec).string();
+    for (const std::string& folder : {base, working})
+        if (!folder.empty())
+            if (auto root = Assets::FindRootFrom(folder)) return *root;
+    return (base.empty() ? working : base) + "/" + ROOT_NAME;
+}
+
 std::string& RootStorage() {
-    static std::string root = std::string(MAQ_SOURCE_DIR) + "/layouts";
+    static std::string root = DefaultRoot();
     return root;
 }
 
@@ -23,6 +43,19 @@ bool IsSafe(std::string_view path) {
 
 void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
 const std::string& Assets::Root() { return RootStorage(); }
+
+std::optional<std::string> Assets::FindRootFrom(const std::string& folder) {
+    std::error_code ec;
+    auto dir = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec) return std::nullopt;
+    while (!dir.empty()) {
+        auto candidate = dir / ROOT_NAME;
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate.string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return std::nullopt;
+}
 
 std::string Assets::FullPath(std::string_view relativePath) { return Root() + "/" + std::string(relativePath); }
 

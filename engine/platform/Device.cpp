@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::platform {
 
 namespace {
@@ -18,6 +22,10 @@ Device& Device::Main() {
 
 void Device::Vibrate() {
     ++vibrations;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, VIBRATION_MILLISECONDS);
+    return;
+#endif
     if (!SDL_WasInit(SDL_INIT_HAPTIC) || SDL_NumHaptics() < 1) return;
     // Opened once and kept: closing it would cut the rumble short. SDL closes it with the subsystem.
     static SDL_Haptic* haptic = nullptr;
@@ -37,6 +45,9 @@ void Device::SetKeepScreenOn(bool on) {
 }
 
 void Device::ApplyKeepScreenOn() const {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.maqKeepScreenOn) Module.maqKeepScreenOn($0 !== 0); }, keepScreenOn ? 1 : 0);
+#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (keepScreenOn)
         SDL_DisableScreenSaver();

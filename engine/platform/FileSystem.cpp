@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::platform {
 
 namespace {
@@ -34,6 +38,13 @@ bool Failed(std::string& error, const std::string& what, const std::string& path
     LastCode() = code;
     error = what + " \"" + path + "\": " + std::strerror(code);
     return false;
+}
+
+// A change in the data folder: on the web the page copies the files to the browser's storage.
+void Changed() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.maqPersist) Module.maqPersist(); });
+#endif
 }
 
 std::string Directory(const std::string& path) {
@@ -63,6 +74,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 std::string FileSystem::DefaultDataFolder() {
+#ifdef __EMSCRIPTEN__
+    return "/data/";  // the page keeps this folder in the browser's IndexedDB
+#endif
     char* pref = SDL_GetPrefPath("Maquininha", "Maquininha");
     if (!pref) return "";
     std::string folder = pref;
@@ -194,16 +208,24 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::u
         ::fsync(dir);
         ::close(dir);
     }
+    Changed();
     return true;
 }
 
 bool FileSystem::DeleteFile(const std::string& path, std::string& error) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        Changed();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     return Failed(error, "cannot delete", path, errno);
 }
 
 bool FileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        Changed();
+        return true;
+    }
     return Failed(error, "cannot rename \"" + from + "\" to", to, errno);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/platform/Settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NumberText.h"
 
 namespace engine::platform {
 
@@ -16,11 +16,7 @@ constexpr std::size_t MAX_SETTINGS_BYTES = 1 << 20;
 // The double of a float's shortest decimal text, so that 0.7f is written "0.7" and reads back as 0.7f.
 double ShortestDouble(float v) {
     if (!std::isfinite(v)) return 0.0;
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    double d = v;
-    std::from_chars(text, end, d);
-    return d;
+    return NumberText::ShortestDouble(v);
 }
 
 }  // namespace

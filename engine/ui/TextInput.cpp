@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/HitTest.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerDispatch.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphemes.h"
 #include "engine/time/Clock.h"
@@ -135,6 +137,12 @@ bool TextInput::IsFocused() const { return focused.Get() == this; }
 TextInput* TextInput::Focused() {
     TextInput* field = focused.Get();
     return field && field->IsLive() ? field : nullptr;
+}
+
+TextInput* TextInput::At(scene::SceneTree& tree, scene::Vector2 pixels) {
+    auto* node = input::HitTest::Pick(tree, input::Input::Main().PixelsToLayout(pixels));
+    auto* field = dynamic_cast<TextInput*>(input::PointerDispatch::HandlerFor(node));
+    return field && field->interactable ? field : nullptr;
 }
 
 void TextInput::OnPointerClick(const input::PointerEvent&) { Focus(); }

@@ -9,6 +9,7 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneTree.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Text.h"
 
@@ -64,6 +65,9 @@ public:
     bool IsFocused() const;
     // The focused live field, or null (the script runner types into it; a host shows its keyboard).
     static TextInput* Focused();
+    // The field a tap at these screen pixels (y up) would focus, or null: for a page that must open
+    // its keyboard from inside the touch handler, before the app has seen the tap.
+    static TextInput* At(scene::SceneTree& tree, scene::Vector2 pixels);
 
     void OnPointerClick(const input::PointerEvent& event) override;
     void OnDeselect() override;

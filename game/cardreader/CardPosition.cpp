@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/platform/ScreenMetrics.h"
@@ -158,9 +159,19 @@ CardPosition::AngleRange CardPosition::GetAngleRange(float angle) {
     return AngleRange::None;
 }
 
+namespace {
+// A float's place in the total order of floats (-0 before +0, NaNs at the ends), so that sorting
+// stays well defined whatever the positions hold.
+std::int32_t OrderKey(float value) {
+    std::int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits < 0 ? bits ^ 0x7fffffff : bits;
+}
+}  // namespace
+
 bool CardPosition::IsLowerTouch(const Touch& a, const Touch& b) {
-    if (auto order = std::strong_order(a.position.y, b.position.y); std::is_neq(order)) return std::is_lt(order);
-    if (auto order = std::strong_order(a.position.x, b.position.x); std::is_neq(order)) return std::is_lt(order);
+    if (OrderKey(a.position.y) != OrderKey(b.position.y)) return OrderKey(a.position.y) < OrderKey(b.position.y);
+    if (OrderKey(a.position.x) != OrderKey(b.position.x)) return OrderKey(a.position.x) < OrderKey(b.position.x);
     return a.fingerId < b.fingerId;
 }
 

@@ -1,19 +1,17 @@
 #include "game/cardreader/NumberText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/platform/NumberText.h"
 
 namespace game {
 
 std::string NumberText::Float(float value) {
-    char buffer[64];
+    using engine::platform::NumberText;
     float magnitude = std::fabs(value);
     // Fixed notation for the magnitudes a screen produces; very large or tiny values stay short.
-    auto format = (magnitude == 0.0f || (magnitude >= 1e-4f && magnitude < 1e9f)) ? std::chars_format::fixed
-                                                                                 : std::chars_format::scientific;
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    if (ec != std::errc()) return "?";
-    return std::string(buffer, end);
+    bool fixed = magnitude == 0.0f || (magnitude >= 1e-4f && magnitude < 1e9f);
+    return NumberText::Float(value, fixed ? NumberText::Format::Fixed : NumberText::Format::Scientific);
 }
 
 std::string NumberText::Int(std::int64_t value) { return std::to_string(value); }

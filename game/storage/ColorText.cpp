@@ -1,28 +1,25 @@
 #include "game/storage/ColorText.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <cmath>
+
+#include "engine/platform/NumberText.h"
 
 namespace game {
 
 namespace {
 
 void AppendFloat(std::string& out, float v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    for (char* p = buffer; p != end; ++p) out += *p == '.' ? ',' : *p;
+    for (char c : engine::platform::NumberText::Float(v)) out += c == '.' ? ',' : c;
 }
 
 std::optional<float> ParseFloat(std::string_view part) {
     char text[64];
     if (part.empty() || part.size() > sizeof text) return std::nullopt;
     for (std::size_t i = 0; i < part.size(); ++i) text[i] = part[i] == ',' ? '.' : part[i];
-    float v = 0;
-    const char* end = text + part.size();
-    auto [ptr, ec] = std::from_chars(text, end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    auto v = engine::platform::NumberText::ParseFloat(std::string_view(text, part.size()));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

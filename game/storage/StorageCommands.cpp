@@ -8,6 +8,7 @@
 
 #include "engine/host/CommandLine.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/NumberText.h"
 #include "engine/platform/Settings.h"
 #include "game/core/MoneyMath.h"
 #include "game/storage/ManagerStorage.h"
@@ -36,11 +37,7 @@ const KeyRule KEYS[] = {
 
 // The double of a float's shortest decimal text, so that 0.7f shows as 0.7.
 double ShortestDouble(float v) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    double d = v;
-    std::from_chars(text, end, d);
-    return d;
+    return engine::platform::NumberText::ShortestDouble(v);
 }
 
 // The app's usage: one text for the options and every command.
@@ -60,6 +57,12 @@ template <class T>
 bool ParseWhole(const std::string& text, T& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWhole(const std::string& text, float& value) {
+    auto parsed = engine::platform::NumberText::ParseFloat(text);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
 }
 
 int SaveFile(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in, std::ostream& out,

@@ -1,10 +1,10 @@
 #include "game/tween/TweenNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/platform/NumberText.h"
 #include "game/core/MyUtil.h"
 
 namespace game {
@@ -22,13 +22,11 @@ std::int32_t Truncate(float value) {
 // The shortest text that reads back as the same float: plain digits for magnitudes from 1e-5 up to
 // 1e15, an exponent ("1E+15", "1E-06") beyond.
 std::string FloatText(float value) {
-    char buffer[64];
     float magnitude = std::fabs(value);
     bool plain =
         magnitude == 0.0f || std::isnan(value) || std::isinf(value) || (magnitude >= 1e-5f && magnitude < 1e15f);
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   plain ? std::chars_format::fixed : std::chars_format::scientific);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
+    using engine::platform::NumberText;
+    std::string text = NumberText::Float(value, plain ? NumberText::Format::Fixed : NumberText::Format::Scientific);
     for (char& ch : text)
         if (ch == 'e') ch = 'E';
     return text;

@@ -116,6 +116,9 @@ TEST_F(AudioDeviceTest, AMutedSourceKeepsPlayingSilentlyAndGetsItsVolumeBack) {
 }
 
 TEST(SdlMixerAudioDeviceTest, PlaysThroughTheMixerAndStartsAWantedLoopWhenTheOutputOpens) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "SDL's dummy audio output needs a thread, which the web build has not (a page uses the browser's audio)";
+#endif
     SdlMixerAudioDevice device;
     PcmBuffer tone = Silence(22050, 1, 22050 * 2);
     for (std::size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = static_cast<std::int16_t>((i % 50) * 400);

@@ -56,7 +56,7 @@ TEST(CommandLine, TheUsageAndTheReadmeNameEveryOptionAndCommand) {
     ASSERT_FALSE(readme.str().empty());
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--headless", "--script", "--screenshots", "--size", "--dpi", "--data-dir", "--seed",
-                               "--scene", "--frames", "--help"}) {
+                               "--scene", "--frames", "--assets", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(readme.str().find(option), std::string::npos) << option;
         std::string error;
@@ -65,6 +65,10 @@ TEST(CommandLine, TheUsageAndTheReadmeNameEveryOptionAndCommand) {
         if (std::string(option) == "--size") args.back() = "10x10";
         EXPECT_TRUE(CommandLine::Parse(args, error)) << option << ": " << error;
     }
+    std::string error;
+    auto line = CommandLine::Parse({"--assets", "/opt/maquininha/layouts"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->assets, "/opt/maquininha/layouts");
     for (const char* command : {"sounds export DIR", "savefile show", "savefile check", "savefile make FILE",
                                 "settings show", "settings set KEY VALUE"}) {
         EXPECT_NE(usage.find(command), std::string::npos) << command;

@@ -292,6 +292,34 @@ TEST_F(ScriptRunnerTest, SceneAndBalanceChecks) {
     EXPECT_EQ(error, "t.script:1: expect-balance Blue 1: no player has the colour Blue");
 }
 
+// A browser test locates what to touch and checks what shows without the runner running frames.
+TEST_F(ScriptRunnerTest, ProbeLocatesWhatPressTapsAndOnlyLooks) {
+    std::string result;
+    ASSERT_TRUE(runner.Probe("locate Probe.Hit", result)) << result;
+    EXPECT_EQ(result, "0.5 0.34375");  // the button's centre: 200 units above the middle of 1280
+    EXPECT_TRUE(runner.Probe("expect Probe.label \"Saldo: $ 1.000\"", result)) << result;
+    EXPECT_EQ(result, "");
+    EXPECT_TRUE(runner.Probe("expect-scene Start", result)) << result;
+    const struct {
+        const char* line;
+        const char* reason;
+    } refused[] = {
+        {"expect Probe.label \"x\"", "shows \"Saldo: $ 1.000\""},
+        {"press Probe.Hit", "not a query: press"},
+        {"wait 1", "not a query: wait"},
+        {"locate Probe.nothing", "nothing is bound to Probe.nothing"},
+        {"locate", "expects one Component.Member"},
+        {"expect-scene Start\nexpect-scene Start", "expects one line"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(runner.Probe(c.line, result)) << c.line;
+        EXPECT_EQ(result, c.reason) << c.line;
+    }
+    button->SetActive(false);
+    EXPECT_FALSE(runner.Probe("locate Probe.Hit", result));
+    EXPECT_EQ(Probe::hits, 0);
+}
+
 TEST_F(ScriptRunnerTest, BadLinesNameTheirProblem) {
     struct Case {
         const char* line;

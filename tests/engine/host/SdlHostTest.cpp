@@ -32,6 +32,9 @@ private:
 
 // Without any display SDL's video fallbacks may wait forever: the app must stop at once instead.
 TEST(SdlHost, AWindowNeedsADisplayOrAChosenVideoDriver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in a browser the page's canvas is always there";
+#endif
     DisplayEnvironment restore;
     const struct {
         std::optional<std::string> driver, x11, wayland;

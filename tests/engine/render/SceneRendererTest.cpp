@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "engine/platform/Assets.h"
@@ -43,7 +44,8 @@ class SceneRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot = platform::Assets::Root();
-        root = fs::temp_directory_path() / ("maq-render-" + std::to_string(::getpid()));
+        // The process id alone is not unique where every process has the same one (node).
+        root = fs::temp_directory_path() / ("maq-render-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "art");
         std::ofstream(root / "art" / "corner.svg")
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"

@@ -8,6 +8,7 @@
 #include "engine/input/PointerDispatch.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiTypes.h"
@@ -211,6 +212,27 @@ TEST_F(TextInputTest, FocusMovesAndEndsWithAPressElsewhereOrWhenHidden) {
     field->GetNode().Destroy();
     Frame({Typed("late")});
     EXPECT_EQ(TextInput::Focused(), nullptr);
+}
+
+// What a page asks from inside its touch handler, before the app has seen the tap: the field that
+// tap will focus, through its label, never through something drawn over it.
+TEST_F(TextInputTest, AtFindsTheFieldATapWouldFocus) {
+    TextInput& locked = MakeField("Locked", {0, 300});
+    locked.interactable = false;
+    MakeField("Covered", {0, -300});
+    Node& cover = tree.SceneRoot().CreateChild("Cover");  // later, so drawn above
+    cover.position = {0, -300, 0};
+    cover.size = {600, 200};
+    cover.AddComponent<engine::ui::Shape>();
+    Frame();
+    auto pixels = [](Vector2 layout) { return Vector2{layout.x + 360, layout.y + 640}; };
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 0})), field);
+    EXPECT_EQ(TextInput::At(tree, pixels({240, 40})), field);  // near the corner, over the label
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 150})), nullptr);  // between the fields
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 300})), nullptr);  // not interactable
+    EXPECT_EQ(TextInput::At(tree, pixels({0, -300})), nullptr);  // under the cover
+    field->GetNode().SetActive(false);
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 0})), nullptr);
 }
 
 }  // namespace

@@ -223,6 +223,9 @@ TEST_F(ManagerStorageTest, WithoutAFileNothingChanges) {
 }
 
 TEST_F(ManagerStorageTest, AFailedWriteKeepsTheOldFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no file-size limits";
+#endif
     StartMatch();
     ASSERT_TRUE(storage->SaveGame());
     auto before = FileBytes(ManagerStorage::SavedGamePath());
@@ -391,7 +394,9 @@ TEST_F(ManagerStorageTest, SomethingOtherThanAFileAtThePathIsRefusedWithoutWaiti
         std::function<void(const std::string&)> make;
     };
     const Case cases[] = {
+#ifndef __EMSCRIPTEN__  // the browser's file system has no FIFOs
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+#endif
         {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
     };
     for (const Case& c : cases) {
@@ -422,8 +427,10 @@ TEST_F(ManagerStorageTest, AnUnreadableSettingsFileIsKeptAside) {
     };
     const Case cases[] = {
         {"cut short", [&damaged](const std::string& p) { std::ofstream(p) << damaged; }, false},
+#ifndef __EMSCRIPTEN__  // the browser's file system has no FIFOs
         {"a FIFO, which a plain open would wait on forever",
          [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,438 @@
+// Drives the web build in headless Chromium through the DevTools protocol (over --remote-debugging-pipe)
+// with real touch events at a phone's viewport, as a family would use it at the table.
+// Usage: node tools/web/browser-test.mjs URL SHOTS_DIR PROFILE_DIR
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [url, shotsDir, profileDir] = process.argv.slice(2);
+if (!url || !shotsDir || !profileDir) {
+  console.error('usage: node browser-test.mjs URL SHOTS_DIR PROFILE_DIR');
+  process.exit(2);
+}
+const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const LONG = 90000;   // loading the page, the first frame
+const STEP = 20000;   // one step of a flow (animations take a second or two)
+
+// --- A DevTools client over the pipe: JSON messages separated by NUL bytes ------------------------
+class Browser {
+  constructor() {
+    const args = ['--headless=new', '--remote-debugging-pipe', '--no-sandbox', '--no-first-run',
+      '--no-default-browser-check', '--disable-background-networking', '--disable-extensions',
+      '--disable-sync', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`, 'about:blank'];
+    this.process = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    this.stderr = '';
+    this.process.stderr.on('data', (d) => { this.stderr = (this.stderr + d).slice(-4000); });
+    this.writer = this.process.stdio[3];
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    let buffer = Buffer.alloc(0);
+    this.process.stdio[4].on('data', (chunk) => {
+      buffer = Buffer.concat([buffer, chunk]);
+      let end;
+      while ((end = buffer.indexOf(0)) >= 0) {
+        const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+        buffer = buffer.subarray(end + 1);
+        this.dispatch(message);
+      }
+    });
+    this.exited = new Promise((resolve) => this.process.on('exit', resolve));
+    this.process.on('exit', (code) => {
+      for (const { reject } of this.pending.values()) reject(new Error(`chromium ended (${code}): ${this.stderr}`));
+      this.pending.clear();
+    });
+  }
+  dispatch(message) {
+    if (message.id && this.pending.has(message.id)) {
+      const { resolve, reject, method } = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+      else resolve(message.result);
+      return;
+    }
+    for (const listener of this.listeners) listener(message);
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      this.writer.write(JSON.stringify(message) + '\0');
+    });
+  }
+  async close() {
+    try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 5000))]); } catch (e) { /* gone */ }
+    if (this.process.exitCode === null) this.process.kill('SIGKILL');
+    await this.exited;
+  }
+}
+
+// --- One tab of the phone --------------------------------------------------------------------------
+class Phone {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.log = [];
+    browser.listeners.push((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === 'Runtime.consoleAPICalled')
+        this.log.push(`${m.params.type}: ${m.params.args.map((a) => a.value ?? a.description ?? '').join(' ')}`);
+      if (m.method === 'Runtime.exceptionThrown')
+        this.log.push(`exception: ${m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text}`);
+      if (this.log.length > 200) this.log.shift();
+    });
+  }
+  send(method, params) { return this.browser.send(method, params, this.sessionId); }
+  async eval(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  // Polls a check until it gives a truthy value; the failure names what was awaited and the last answer.
+  async waitFor(what, check, timeout = STEP) {
+    const start = Date.now();
+    let last;
+    for (;;) {
+      try { last = await check(); } catch (e) { last = { ok: false, result: e.message }; }
+      if (last && last.ok !== false) return last;
+      if (Date.now() - start > timeout) {
+        throw new Error(`waited ${timeout / 1000} s for ${what}; last: ${JSON.stringify(last)}\n` +
+                        `page log:\n  ${this.log.slice(-15).join('\n  ')}`);
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  // Frames drawn by the page (animation frames), to hold touches across the app's frames.
+  frames(n) {
+    return this.eval(`new Promise((done) => { let left = ${n}; const f = () => (--left <= 0 ? done(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
+  }
+  async probe(line) {
+    const answer = await this.eval(`window.Module && Module._maq_probe ? Module.ccall('maq_probe', 'string', ['string'], [${JSON.stringify(line)}]) : 'error the app has not started'`);
+    const ok = answer.startsWith('ok');
+    return { ok, result: answer.slice(ok ? 3 : 6), line };
+  }
+  async expect(line, timeout = STEP) { return this.waitFor(`"${line}"`, () => this.probe(line), timeout); }
+  async scene(name, timeout = STEP) { return this.expect(`expect-scene ${name}`, timeout); }
+  // Where on the page (CSS pixels) a fraction of the canvas lies.
+  async pagePoint(fx, fy) {
+    const box = await this.eval(`(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+    return { x: box[0] + fx * box[2], y: box[1] + fy * box[3] };
+  }
+  async touch(points, holdFrames = 3) {
+    const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+    await this.frames(holdFrames);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await this.frames(2);
+  }
+  // Waits until `press TARGET` would find it visible, uncovered and at rest (the same place a few frames
+  // apart: screens slide in), then taps its centre with a finger.
+  async tap(target) {
+    const at = await this.settled(target);
+    const [fx, fy] = at.result.split(' ').map(Number);
+    await this.touch([await this.pagePoint(fx, fy)]);
+  }
+  async settled(target) {
+    return this.waitFor(`${target} to be on the screen and still`, async () => {
+      const first = await this.probe(`locate ${target}`);
+      if (!first.ok) return first;
+      await this.frames(6);
+      const second = await this.probe(`locate ${target}`);
+      return second.ok && second.result === first.result ? second : { ok: false, result: `moving: ${first.result} then ${second.result}` };
+    });
+  }
+  async gone(target) {
+    return this.waitFor(`${target} to go`, async () => !(await this.probe(`locate ${target}`)).ok);
+  }
+  // Two fingers at once, as a player card lays its dots; points in the app's 720x1280 frame, y up.
+  async card(a, b, until) {
+    const p = await this.pagePoint(a[0] / 720, 1 - a[1] / 1280);
+    const q = await this.pagePoint(b[0] / 720, 1 - b[1] / 1280);
+    const touchPoints = [{ x: p.x, y: p.y, id: 1 }, { x: q.x, y: q.y, id: 2 }];
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+    try {
+      await this.expect(until);
+    } finally {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+  }
+  async type(text) {
+    await this.waitFor('the name keyboard to open', () => this.eval(`maqPage.keyboardOpen && document.activeElement && document.activeElement.id === 'keyboard'`));
+    await this.send('Input.insertText', { text });
+    await this.frames(2);
+  }
+  async enter() {
+    const key = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 };
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key, text: '\r' });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await this.waitFor('the name keyboard to close', () => this.eval(`!maqPage.keyboardOpen`));
+  }
+  async shot(name) {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const file = path.join(shotsDir, `${name}.png`);
+    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+    return file;
+  }
+  async open(address) {
+    await this.send('Page.navigate', { url: address });
+    await this.started();
+  }
+  async reload() {
+    await this.send('Page.reload', { ignoreCache: false });
+    await this.started();
+  }
+  async started() {
+    await this.waitFor('the first frame', () => this.eval(`!!(window.maqPage && maqPage.firstFrame > 0)`), LONG);
+  }
+  async savesSettled(after) {
+    return this.waitFor('the saves to reach IndexedDB',
+      () => this.eval(`maqPage.syncs > ${after} && !maqPage.syncing && maqPage.syncErrors === 0`));
+  }
+}
+
+async function openPhone(browser) {
+  const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+  const phone = new Phone(browser, sessionId);
+  await phone.send('Page.enable');
+  await phone.send('Runtime.enable');
+  await phone.send('Emulation.setDeviceMetricsOverride', VIEWPORT);
+  await phone.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return phone;
+}
+
+// --- The flows ------------------------------------------------------------------------------------
+const figures = {};
+const steps = [];
+async function step(name, body) {
+  const start = Date.now();
+  await body();
+  steps.push(`ok   ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  console.log(steps[steps.length - 1]);
+}
+
+async function registerByColour(phone, name, colourButton) {
+  await phone.tap('ScreenNewPlayer.inputName');
+  await phone.type(name);
+  await phone.expect(`expect TextInput.textComponent "${name}"`);
+  return async () => {
+    await phone.enter();
+    await phone.tap('ScreenNewPlayer.OnClickNext');
+    await phone.tap(colourButton);
+  };
+}
+
+async function run() {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const browser = new Browser();
+  let phone;
+  try {
+    phone = await openPhone(browser);
+
+    await step('the main menu renders', async () => {
+      await phone.open(url);
+      figures.firstFrameMs = await phone.eval('Math.round(maqPage.firstFrame)');
+      const size = await phone.eval(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+      if (size[0] !== 1170 || size[1] !== 2532) throw new Error(`the canvas is ${size[0]}x${size[1]}, not 1170x2532 (390x844 at 3x)`);
+      await phone.scene('MainMenu');
+      await phone.expect('locate ConfigMainMenu.OnClickPlay');
+      await phone.frames(30);
+      const file = await phone.shot('01_menu');
+      if (fs.statSync(file).size < 40000) throw new Error(`${file} is nearly empty: no art drawn?`);
+    });
+
+    await step('a new match by colour, two names typed on the keyboard', async () => {
+      const audio = `(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`;
+      figures.audioBeforeTheFirstTap = await phone.eval(audio);
+      await phone.tap('ConfigMainMenu.OnClickPlay');
+      await phone.waitFor('the sound to start with the first tap', async () => (await phone.eval(audio)) === 'running');
+      await phone.scene('ChooseGameMode');
+      await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
+      await phone.tap('ConfigChooseGameMode.OnClickConfirm');
+      await phone.scene('ChooseCardMode');
+      await phone.tap('ConfigChooseCardMode.OnClickWithoutCard');
+      await phone.scene('RegisterPlayers');
+      const finishAna = await registerByColour(phone, 'Ana', 'ScreenNewPlayer.OnClickPointRed');
+      await phone.shot('02_registration_keyboard');
+      await finishAna();
+      await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
+      const finishBeto = await registerByColour(phone, 'Beto', 'ScreenNewPlayer.OnClickPointGreen');
+      await finishBeto();
+      await phone.expect('expect ScreenNewPlayer.textPlayerName "Beto"');
+      await phone.expect('expect ScreenNewPlayer.textRegisteredPlayers[0] "Ana"');
+      await phone.tap('ScreenNewPlayer.OnClickStartMatch');
+      await phone.scene('ChangeValue');
+      await phone.tap('ConfigChangeValue.OnClickContinue');
+      await phone.scene('Game');
+      await phone.expect('expect-balance Red 10000');
+      await phone.expect('expect-balance Green 10000');
+      await phone.tap('ManagerGame.OnClickStart');
+      await phone.frames(20);
+      await phone.shot('03_table');
+    });
+
+    await step('a payment to the bank', async () => {
+      await phone.tap('ManagerGame.OnClickPayBank');
+      for (const digit of ['2', '0', '0']) await phone.tap(`ScreenInputValue.OnClick${digit}`);
+      await phone.expect('expect ScreenInputValue.textValue "200"');
+      await phone.tap('ScreenInputValue.OnClickOk');
+      const syncs = await phone.eval('maqPage.syncs');
+      await phone.tap('ScreenMachine.OnClickPointRed');
+      // The receipt prints: the app's frame times meanwhile.
+      await phone.eval('maqPage.stepTimes.length = 0');
+      await phone.frames(90);
+      const times = (await phone.eval('maqPage.stepTimes.slice()')).sort((a, b) => a - b);
+      figures.receiptFrames = times.length;
+      figures.receiptFrameMedianMs = +times[Math.floor(times.length / 2)].toFixed(2);
+      figures.receiptFrameP95Ms = +times[Math.floor(times.length * 0.95)].toFixed(2);
+      await phone.settled('ScreenMachine.OnClickDone');
+      await phone.frames(30);
+      await phone.shot('04_receipt');
+      await phone.tap('ScreenMachine.OnClickDone');
+      await phone.expect('expect-balance Red 9800');
+      await phone.savesSettled(syncs);
+    });
+
+    await step('a reload offers the match with its balances', async () => {
+      await phone.reload();
+      await phone.scene('MainMenu');
+      await phone.tap('ConfigMainMenu.OnClickPlay');
+      await phone.expect('expect PopupSavedGameFound.names[0] "Ana"');
+      await phone.expect('expect PopupSavedGameFound.balances[0] "$ 9.800"');
+      await phone.expect('expect PopupSavedGameFound.names[1] "Beto"');
+      await phone.expect('expect PopupSavedGameFound.balances[1] "$ 10.000"');
+      await phone.frames(30);
+      await phone.shot('05_resume_offer');
+      await phone.tap('PopupSavedGameFound.OnClickYes');
+      await phone.scene('Game');
+      await phone.expect('expect-balance Red 9800');
+      await phone.expect('expect-balance Green 10000');
+    });
+
+    await step('the back button goes through the history', async () => {
+      await phone.tap('ManagerGame.OnClickStart');
+      await phone.tap('ManagerGame.OnClickPayBank');
+      await phone.tap('ScreenInputValue.OnClick5');
+      const before = await phone.eval('history.length');
+      await phone.eval('history.back()');
+      await phone.gone('ScreenInputValue.OnClick5');
+      await phone.scene('Game');
+      const state = await phone.eval('[location.pathname, history.state && history.state.maquininha, history.length]');
+      if (state[1] !== true) throw new Error(`after the back button the page lost its history entry: ${JSON.stringify(state)}`);
+      if (state[2] !== before) throw new Error(`the history grew from ${before} to ${state[2]}`);
+    });
+
+    await step('a card registers two players by their colours', async () => {
+      await phone.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+      await phone.reload();
+      await phone.scene('MainMenu');
+      await phone.tap('ConfigMainMenu.OnClickPlay');
+      await phone.scene('ChooseGameMode');
+      await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
+      await phone.tap('ConfigChooseGameMode.OnClickConfirm');
+      await phone.scene('ChooseCardMode');
+      await phone.tap('ConfigChooseCardMode.OnClickWithCard');
+      await phone.tap('PopupCardWarning.OnClickOk');
+      await phone.scene('RegisterPlayers');
+      await phone.tap('ScreenNewPlayer.inputName');
+      await phone.type('Ana');
+      await phone.enter();
+      await phone.tap('ScreenNewPlayer.OnClickNext');
+      await phone.expect('expect ScreenNewPlayer.textMessageStep1 "Encoste o seu cartão no espaço abaixo"');
+      await phone.frames(60);
+      // A red card: level, in the right half.
+      await phone.card([450, 300], [650, 300], 'expect ScreenNewPlayer.textPlayerName "Ana"');
+      await phone.expect('locate ScreenNewPlayer.OnClickRegisterAnother');
+      await phone.frames(30);
+      await phone.shot('06_card_red');
+      await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
+      await phone.tap('ScreenNewPlayer.inputName');
+      await phone.type('Beto');
+      await phone.enter();
+      await phone.tap('ScreenNewPlayer.OnClickNext');
+      await phone.expect('expect ScreenNewPlayer.textMessageStep1 "Encoste o seu cartão no espaço abaixo"');
+      await phone.frames(60);
+      // A purple card: upright, in the right half.
+      await phone.card([520, 200], [520, 400], 'expect ScreenNewPlayer.textPlayerName "Beto"');
+      await phone.tap('ScreenNewPlayer.OnClickStartMatch');
+      await phone.scene('ChangeValue');
+      await phone.expect('expect-balance Red 10000');
+      await phone.expect('expect-balance Purple 10000');
+      const blue = await phone.probe('expect-balance Blue 10000');
+      if (blue.ok || !blue.result.includes('no player')) throw new Error(`a blue player exists: ${blue.result}`);
+      await phone.tap('ConfigChangeValue.OnClickContinue');
+      await phone.scene('Game');
+    });
+
+    await step('a damaged saved file in IndexedDB is told', async () => {
+      const syncs = await phone.eval('maqPage.syncs');
+      await phone.savesSettled(syncs - 1);
+      // Away from the app (a page of the same site that is not it), so that nothing writes the file back.
+      await phone.send('Page.navigate', { url: new URL('no-app-here', url).href });
+      await phone.waitFor('the page away from the app', () => phone.eval(`!window.maqPage && document.readyState === 'complete'`));
+      const damaged = await phone.eval(`new Promise((done, fail) => {
+        const open = indexedDB.open('/data');
+        open.onerror = () => fail(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const tx = db.transaction('FILE_DATA', 'readwrite');
+          const files = tx.objectStore('FILE_DATA');
+          const key = '/data/savedGameData.bkk';
+          const read = files.get(key);
+          read.onsuccess = () => {
+            if (!read.result) { fail(new Error('no saved match in IndexedDB')); return; }
+            const entry = read.result;
+            entry.contents = new Uint8Array(entry.contents.length).map((_, i) => (i * 37 + 11) & 255);
+            entry.timestamp = new Date();
+            files.put(entry, key);
+          };
+          tx.oncomplete = () => { db.close(); done(true); };
+          tx.onerror = () => fail(tx.error);
+        };
+      })`);
+      if (!damaged) throw new Error('could not damage the saved file');
+      await phone.open(url);
+      await phone.scene('MainMenu');
+      await phone.tap('ConfigMainMenu.OnClickPlay');
+      await phone.expect('locate PopupSavedGameFound.panelDamaged');
+      await phone.frames(30);
+      await phone.shot('07_damaged');
+      await phone.waitFor('the damaged file moved aside', () => phone.eval(
+        `FS.readdir('/data').some((n) => n.startsWith('savedGameData.bkk.')) && !FS.readdir('/data').includes('savedGameData.bkk')`));
+    });
+
+    await step('offline, the app still starts', async () => {
+      await phone.waitFor('the service worker to control the page', () => phone.eval('!!navigator.serviceWorker.controller'), LONG);
+      await phone.send('Network.enable');
+      await phone.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await phone.reload();
+      await phone.scene('MainMenu');
+      await phone.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    });
+
+    await step('the quit question leaves the page instead of freezing it', async () => {
+      // A tap where the menu has nothing (the page takes its history entry from a tap), then the back button.
+      await phone.expect('locate ConfigMainMenu.OnClickPlay');
+      await phone.touch([await phone.pagePoint(0.5, 0.97)]);
+      await phone.eval('history.back()');
+      await phone.expect('expect PopupMessageTitle.textDescription "Deseja sair?"');
+      await phone.tap('PopupMessageTitle.OnClickYes');
+      await phone.waitFor('the page to leave through the history or say it closed', () => phone.eval(
+        `!window.maqPage || (maqPage.leaving && !document.getElementById('status').hidden)`));
+    });
+  } catch (error) {
+    if (phone) await phone.shot('failure').catch(() => {});
+    console.error(`FAILED: ${error.message}`);
+    await browser.close();
+    process.exit(1);
+  }
+  await browser.close();
+  fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(`figures: ${JSON.stringify(figures)}`);
+  console.log(`shots in ${shotsDir}`);
+}
+
+run();
