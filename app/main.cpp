@@ -25,7 +25,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
@@ -139,7 +138,6 @@ int main(int argc, char** argv) {
         game::ManagerUnexpected::UseDeck(std::move(*deck));
     }
 
-    engine::ui::RegisterUiTypes();
     game::RegisterGameTypes();
 
     if (!commandLine->headless && !engine::host::SdlHost::DisplayAvailable()) {
