@@ -20,10 +20,6 @@ std::string Replace(std::string text, const std::string& value) {
     return text;
 }
 
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
 void GoTo(ManagerScene::SceneType scene) {
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(scene);
 }
@@ -92,12 +88,12 @@ void PopupSavedGameFound::OnClickNo() {
 }
 
 void PopupSavedGameFound::OnClickNewMatch() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     GoTo(ManagerScene::SceneType::ChooseGameMode);
 }
 
 void PopupSavedGameFound::OnClickClose() {
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 

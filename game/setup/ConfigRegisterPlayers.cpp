@@ -40,12 +40,12 @@ void ConfigRegisterPlayers::CreateMachine() {
 }
 
 void ConfigRegisterPlayers::OnClickBack() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Back);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Back);
     if (actionOnBack) actionOnBack();
 }
 
 void ConfigRegisterPlayers::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Settings.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
+#include "game/core/SingleInstance.h"
 #include "game/storage/ColorText.h"
 #include "game/storage/SaveDataFormat.h"
 
@@ -95,19 +96,14 @@ ManagerStorage* ManagerStorage::Instance = nullptr;
 void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
 
 void ManagerStorage::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-        // A kill in the middle of a save leaves its temporary file behind.
-        for (const std::string& name : FileSystem::RemoveInterruptedWrites(FileSystem::GetDataFolder()))
-            engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    if (!ClaimInstance(Instance, *this)) return;
+    // A kill in the middle of a save leaves its temporary file behind.
+    for (const std::string& name : FileSystem::RemoveInterruptedWrites(FileSystem::GetDataFolder()))
+        engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
 }
 
 void ManagerStorage::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 float ManagerStorage::GetMusicVolume() {

@@ -10,6 +10,7 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/ScreenBalance.h"
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
@@ -42,14 +43,6 @@ using engine::scene::Node;
 constexpr const char* ERROR_STEP = "!!! ERRO !!! ManagerGame - Step inexistente: ";
 constexpr const char* ERROR_BACK = "!!! ERRO !!! ManagerGame - Passo inesperado";
 constexpr const char* POPUP_LAYER = "CanvasPopup";
-
-void Play(Sound sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-void DestroyNode(const engine::scene::Handle<Node>& node) {
-    if (Node* n = node.Get()) n->Destroy();
-}
 
 ScreenBalanceMachine* BalanceMachineOf(Node* screen) {
     return screen ? screen->GetComponentInChildren<ScreenBalanceMachine>() : nullptr;
@@ -207,7 +200,7 @@ Node* ManagerGame::CreateStepScreen(const engine::scene::TemplateRef& screenTemp
 }
 
 Node* ManagerGame::OpenOperation(const engine::scene::TemplateRef& screenTemplate, Holder holder) {
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     ClearPopups();
     Node* screen = CreateStepScreen(screenTemplate, holder, POS_POPUP_STEP_2);
     popupStep2 = screen;
@@ -247,7 +240,7 @@ ScreenMachine* ManagerGame::AdvanceToMachine(std::int32_t toStep) {
 // ---- Back and the small buttons ----
 
 void ManagerGame::OnClickBack() {
-    Play(Sound::Back);
+    ManagerAudio::Play(Sound::Back);
     Handle<ManagerGame> self(this);
     switch (step) {
         case 1: return;
@@ -296,17 +289,17 @@ void ManagerGame::OnClickBack() {
 }
 
 void ManagerGame::OnClickStart() {
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     DestroyNode(popupStart);
 }
 
 void ManagerGame::OnClickSettings() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     if (ManagerPopup* popups = ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(popups->templatePopupSettings);
 }
 
 void ManagerGame::OnClickHelp() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     ClearPopups();
     if (ManagerPopup* popups = ManagerPopup::Instance)
         ManagerPopup::InstantiatePopupCanvas(popups->templatePopupHelpBiggerFixed);

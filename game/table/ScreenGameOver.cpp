@@ -34,7 +34,7 @@ PlayerFinalBalance* ScreenGameOver::Row(std::int32_t indice) const {
 }
 
 void ScreenGameOver::OnClickFinishGame() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (Node* open = popupGameOver.Get(); open && !open->IsDestroying()) return;
     engine::serial::Status erased = ManagerStorage::Instance
                                         ? ManagerStorage::Instance->EraseGameData()
