@@ -241,17 +241,12 @@ ScreenMachine* ManagerGame::AdvanceToMachine(std::int32_t toStep) {
 
 void ManagerGame::OnClickBack() {
     ManagerAudio::Play(Sound::Back);
-    Handle<ManagerGame> self(this);
     switch (step) {
         case 1: return;
         case 2: {
             step = 1;
             isPayingPlayer = false;
-            Handle<Node> leaving = popupStep2;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_2, POS_MAIN_1, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep2 == leaving) table->popupStep2.Reset();
-            });
+            SlideBackFrom(2);
             SetBackButton(false);
             return;
         }
@@ -262,11 +257,7 @@ void ManagerGame::OnClickBack() {
             DestroyNode(pendingHelpPopup);
             pendingHelpPopup.Reset();
             pendingHelpArm = nullptr;
-            Handle<Node> leaving = popupStep3;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_3, POS_MAIN_2, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep3 == leaving) table->popupStep3.Reset();
-            });
+            SlideBackFrom(3);
             if (ScreenBalanceMachine* balance = BalanceMachineOf(popupStep2.Get()))
                 if (CardPosition* reader = balance->cardPosition.Get()) reader->StartRead();
             // The reset-of-life machine read its card before the question: it reads the next one.
@@ -277,15 +268,21 @@ void ManagerGame::OnClickBack() {
         }
         case 4: {
             step = 3;
-            Handle<Node> leaving = popupStep4;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_4, POS_MAIN_3, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep4 == leaving) table->popupStep4.Reset();
-            });
+            SlideBackFrom(4);
             return;
         }
         default: throw std::runtime_error(ERROR_BACK);
     }
+}
+
+void ManagerGame::SlideBackFrom(std::int32_t stepOf) {
+    Handle<ManagerGame> self(this);
+    Handle<Node> leaving = StepScreen(stepOf);
+    Vector3 from = tweenMain ? tweenMain->GetNode().position : StripPosition(stepOf);
+    Slide(from, StripPosition(stepOf - 1), [self, leaving, stepOf] {
+        DestroyNode(leaving);
+        if (ManagerGame* table = self.Get(); table && table->StepScreen(stepOf) == leaving) table->StepScreen(stepOf).Reset();
+    });
 }
 
 void ManagerGame::OnClickStart() {
