@@ -7,6 +7,7 @@
 #include "engine/host/CommandLine.h"
 #include "engine/host/HostSetup.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/platform/Result.h"
 
 namespace engine::render {
 class SdlRenderer;
@@ -34,7 +35,7 @@ public:
     int Run(const std::function<void()>& boot);
 
 private:
-    bool SaveShot(const std::string& path, std::string& error);
+    platform::Status SaveShot(const std::string& path);
 
     FrameLoop& loop;
     const CommandLine& commandLine;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
 #include "engine/scene/Color.h"
 
 struct SDL_Surface;
@@ -95,8 +96,8 @@ public:
     virtual void Present() = 0;
     // The current frame; false when the pixels cannot be read.
     virtual bool ReadFrame(FrameImage& out) = 0;
-    // Writes the current frame as a PNG file; false (with SDL's error text in `error`) on failure.
-    virtual bool SavePng(const std::string& path, std::string* error = nullptr);
+    // Writes the current frame as a PNG file; a failure carries SDL's error text.
+    virtual platform::Status SavePng(const std::string& path);
 
     // Draws after this touch only the pixels inside the rectangle (nothing: the whole frame).
     void SetClip(std::optional<PixelRect> rect) { clip = rect; }

@@ -598,8 +598,8 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer);
 }
 
-bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
-    if (!target) return Renderer::SavePng(path, error);
+platform::Status SdlRenderer::SavePng(const std::string& path) {
+    if (!target) return Renderer::SavePng(path);
     Flush();
     // The PNG writer takes RGBA bytes: the frame is reordered in place for it and back, so that the
     // writer makes no copy of it.
@@ -614,16 +614,13 @@ bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
     };
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
                                                            SDL_PIXELFORMAT_RGBA32);
-    if (!view) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
+    if (!view) return platform::Status::Failure(SDL_GetError());
     swapRedBlue();
     bool ok = IMG_SavePNG(view, path.c_str()) == 0;
-    if (!ok && error) *error = SDL_GetError();
+    platform::Status saved = ok ? platform::Success() : platform::Status::Failure(SDL_GetError());
     swapRedBlue();
     SDL_FreeSurface(view);
-    return ok;
+    return saved;
 }
 
 bool SdlRenderer::ReadFrame(FrameImage& out) {

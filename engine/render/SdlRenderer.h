@@ -32,7 +32,7 @@ public:
     void Present() override;
     bool ReadFrame(FrameImage& out) override;
     // Headless, straight from the target surface (no copy of the frame).
-    bool SavePng(const std::string& path, std::string* error = nullptr) override;
+    platform::Status SavePng(const std::string& path) override;
 
     // A window renderer draws at this fixed size, scaled to the window (phone emulation on a
     // desktop); 0 x 0 returns to the window's own pixel size.

@@ -45,7 +45,7 @@ void PopupSavedGameFound::Start() {
     if (!ManagerStorage::Instance)
         return ShowDamaged(ManagerStorage::Status::Failure("Não foi possível ler a partida salva.", "no storage service"));
     auto saved = ManagerStorage::Instance->GetSavedGameData();
-    if (!saved) return ShowDamaged(saved.As<engine::serial::Done>());
+    if (!saved) return ShowDamaged(saved.As<engine::platform::Done>());
     if (!saved.Value()) {
         damaged = true;
         if (auto* n = panelOffer.Get()) n->SetActive(false);

@@ -78,7 +78,7 @@ void ConfigRegisterPlayers::StartGame() {
         MyUtil::transactions[static_cast<std::size_t>(player->id)].push_back(record);
     }
     auto saved = ManagerStorage::Instance ? ManagerStorage::Instance->SaveGame()
-                                          : engine::serial::Status::Failure("Não foi possível salvar a partida.", "no storage service");
+                                          : engine::platform::Status::Failure("Não foi possível salvar a partida.", "no storage service");
     SaveFailureNotice::After(saved, [] {
         if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::ChangeValue);
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/Result.h"
 
 struct Mix_Chunk;
 
@@ -25,9 +26,9 @@ public:
     SdlMixerAudioDevice() = default;
     ~SdlMixerAudioDevice() override;
 
-    // Opens the audio output (initialising SDL's audio subsystem if needed). False with a reason when
+    // Opens the audio output (initialising SDL's audio subsystem if needed). A failure with a reason when
     // there is none. Harmless when already open.
-    bool Open(std::string* error = nullptr);
+    platform::Status Open();
     bool IsOpen() const { return open; }
     void Close();
 

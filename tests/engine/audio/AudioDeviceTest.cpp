@@ -124,8 +124,8 @@ TEST(SdlMixerAudioDeviceTest, PlaysThroughTheMixerAndStartsAWantedLoopWhenTheOut
 
     device.Play(0, music, true, 0.5f);  // before the output opens: silent, remembered
     EXPECT_FALSE(device.IsPlaying(0));
-    std::string error;
-    ASSERT_TRUE(device.Open(&error)) << error;  // the tests run with SDL's dummy audio driver
+    auto opened = device.Open();
+    ASSERT_TRUE(opened) << opened.Error();  // the tests run with SDL's dummy audio driver
     EXPECT_TRUE(device.IsPlaying(0));
 
     device.Play(1, effect, false, 1.0f);

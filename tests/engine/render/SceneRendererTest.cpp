@@ -311,10 +311,10 @@ TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
     AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {300, 300}, {}, "corner");
     scenes.Render(tree, *renderer);
     auto path = root / "frame.png";
-    std::string error;
-    ASSERT_TRUE(renderer->SavePng(path.string(), &error)) << error;
+    auto saved = renderer->SavePng(path.string());
+    ASSERT_TRUE(saved) << saved.Error();
     EXPECT_GT(fs::file_size(path), 100u);
-    EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string(), &error));
+    EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string()));
 }
 
 }  // namespace
