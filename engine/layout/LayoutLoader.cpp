@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/Assets.h"
