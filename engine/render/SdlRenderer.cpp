@@ -33,6 +33,9 @@ struct RowSpan {
     int last = 0;
     int opaqueBegin = 0;
     int opaqueEnd = 0;
+    int flatBegin = 0;  // the longest run of one opaque value inside the opaque run
+    int flatEnd = 0;
+    std::uint32_t flatValue = 0;
 };
 
 // A texture of this backend: the straight-alpha ARGB pixels with their row spans (headless) and/or
@@ -100,6 +103,16 @@ private:
                 if (end - x > span.opaqueEnd - span.opaqueBegin) {
                     span.opaqueBegin = x;
                     span.opaqueEnd = end;
+                }
+                x = end;
+            }
+            for (int x = span.opaqueBegin; x < span.opaqueEnd;) {
+                int end = x + 1;
+                while (end < span.opaqueEnd && row[end] == row[x]) ++end;
+                if (end - x > span.flatEnd - span.flatBegin) {
+                    span.flatBegin = x;
+                    span.flatEnd = end;
+                    span.flatValue = row[x];
                 }
                 x = end;
             }
@@ -546,7 +559,32 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         }
         for (std::size_t c = c0; c < o0; ++c) stretchedRow[c] = sample(c);
         BlendRow(stretchedRow.data() + c0, to + c0, static_cast<int>(o0 - c0), mr, mg, mb, ma);
-        for (std::size_t c = o0; c < o1; ++c) to[c] = sample(c);
+        // Where the rows sampled hold one value, every sample is that value.
+        std::size_t f0 = o1, f1 = o1;
+        Uint32 flatValue = 0;
+        if (o0 < o1 && pairs) {
+            const bool useA = fy < 256, useB = fy > 0;
+            const RowSpan& one = useA ? a : b;
+            int flatBegin = one.flatBegin, flatEnd = one.flatEnd;
+            flatValue = one.flatValue;
+            if (useA && useB && a.flatValue == b.flatValue) {
+                flatBegin = std::max(a.flatBegin, b.flatBegin);
+                flatEnd = std::min(a.flatEnd, b.flatEnd);
+            } else if (useA && useB) {
+                flatEnd = flatBegin;
+            }
+            if (flatBegin + 1 < flatEnd) {
+                const auto from = columnIndex.begin() + static_cast<std::ptrdiff_t>(o0);
+                const auto to = columnIndex.begin() + static_cast<std::ptrdiff_t>(o1);
+                const auto first = std::lower_bound(from, to, flatBegin);
+                f0 = static_cast<std::size_t>(first - columnIndex.begin());
+                f1 = static_cast<std::size_t>(std::lower_bound(first, to, flatEnd - 1) - columnIndex.begin());
+                if (f1 <= f0) f0 = f1 = o1;
+            }
+        }
+        for (std::size_t c = o0; c < std::min(f0, o1); ++c) to[c] = sample(c);
+        if (f0 < f1) std::fill(to + f0, to + f1, flatValue);
+        for (std::size_t c = std::max(f1, o0); c < o1; ++c) to[c] = sample(c);
         for (std::size_t c = o1; c < c1; ++c) stretchedRow[c] = sample(c);
         BlendRow(stretchedRow.data() + o1, to + o1, static_cast<int>(c1 - o1), mr, mg, mb, ma);
     }

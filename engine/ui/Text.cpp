@@ -38,9 +38,8 @@ void Text::Describe(scene::ComponentType<Text>& type) {
         .Field("raycastTarget", &Text::raycastTarget);
 }
 
-// The largest pixel size, down to a quarter of the asked one, whose block fits the node's rectangle.
-int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth) {
-    render::PixelSize box = context.PixelSizeOf(context.node.size);
+// The largest pixel size, down to a quarter of the asked one, whose block fits a box of pixels.
+int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box) {
     if (box.width <= 0 || box.height <= 0) return pixelSize;
     std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(box.width) + "x" +
                       std::to_string(box.height) + "|" + std::to_string(static_cast<int>(font)) + (bold ? "b" : "") + text;
@@ -98,8 +97,19 @@ void Text::Draw(render::DrawContext& context) {
     int wrapWidth = wrap && size.x > 0.0f ? context.PixelSizeOf(size).width : 0;
     if (wrap && wrapWidth <= 0) return;
     float drawnEm = emPixels;
+    int restFit = 0;  // an animated shrunk text's size at rest
     if (autoShrink) {
-        const int fitting = FittingPixelSize(context, pixelSize, wrapWidth);
+        int fitting = 0;
+        if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f && std::fabs(scaled - 1.0f) > 1e-4f) {
+            // While a scale animates, the fit found once at the rest scale, scaled: no search every frame.
+            const render::PixelSize restBox = context.RestPixelSizeOf(size);
+            const int restWrap = wrapWidth > 0 ? std::max(1, restBox.width) : 0;
+            const int restPixels = std::max(1, static_cast<int>(std::lround(emPixels / scaled)));
+            restFit = FittingPixelSize(context, restPixels, restWrap, restBox);
+            fitting = std::clamp(static_cast<int>(std::lround(static_cast<float>(restFit) * scaled)), 1, pixelSize);
+        } else {
+            fitting = FittingPixelSize(context, pixelSize, wrapWidth, context.PixelSizeOf(size));
+        }
         drawnEm *= static_cast<float>(fitting) / static_cast<float>(pixelSize);
         pixelSize = fitting;
     }
@@ -107,7 +117,7 @@ void Text::Draw(render::DrawContext& context) {
     // The style with every scale from the roots down at 1, where a scale animation usually rests.
     render::TextStyle rest = style;
     if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f) {
-        rest.pixelSize = std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
+        rest.pixelSize = restFit > 0 ? restFit : std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
         if (wrap) rest.wrapWidth = std::max(1, context.RestPixelSizeOf(size).width);
     }
     render::TextRaster raster = context.Texts().Get(Picture(), text, style, rest, &context.node);

@@ -6,6 +6,10 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Drawable.h"
 
+namespace engine::render {
+struct PixelSize;
+}
+
 namespace engine::ui {
 
 // Where the text block sits in the node's rectangle; lines align within the block the same way.
@@ -45,7 +49,7 @@ public:
 private:
     // The caret: a bar as tall as the font, just after the block's right edge (at the aligned side when empty).
     void DrawCaret(render::DrawContext& context, int pixelSize, scene::Vector2 centre, scene::Vector2 extent);
-    int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth);
+    int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box);
     const std::string& Picture();
 
     struct PictureInputs {

@@ -142,18 +142,26 @@ protected:
             shape.strokeWidth = 8.0f;
             shape.gradient = true;
             shape.gradientColor = {0.96f, 0.77f, 0.27f, 1.0f};
-        } else {
+        } else if (kind == 2) {
             auto& text = node.AddComponent<ui::Text>();
             text.text = "<b>PAGAR</b> $ 1.500";
             text.fontSize = 56.0f;
             text.wrap = true;
+        } else {
+            // A caption too long for its box at its font size: shrunk to fit.
+            node.size = {640, 180};
+            auto& text = node.AddComponent<ui::Text>();
+            text.text = "<b>TRANSFERIR</b> PARA TODOS";
+            text.fontSize = 160.0f;
+            text.autoShrink = true;
         }
         return node;
     }
 
     static constexpr int WIDTH = 360;
     static constexpr int HEIGHT = 640;
-    static constexpr const char* KINDS[] = {"art", "shape", "text"};
+    static constexpr int KIND_COUNT = 4;
+    static constexpr const char* KINDS[] = {"art", "shape", "text", "shrunk text"};
     std::string previousRoot;
     fs::path root;
     scene::SceneTree tree;
@@ -166,7 +174,7 @@ protected:
 // within 20 % and edges within 2 pixels), the drawing is rasterised twice in all (its first size,
 // then its rest size), and the last frame equals a still frame.
 TEST_F(ScaleAnimationTest, AScaleInStretchesOneRasterAndEndsExact) {
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
         Node& node = AddDrawing(kind);
         const std::uint64_t rastersBefore = animated->Textures().Misses() + animated->Texts().Misses();
         double worstMean = 0.0;
@@ -176,7 +184,7 @@ TEST_F(ScaleAnimationTest, AScaleInStretchesOneRasterAndEndsExact) {
             render::FrameImage drawn = Draw(*animated);
             Difference d = Compare(drawn, Still());
             worstMean = std::max(worstMean, d.mean);
-            if (kind == 2) {
+            if (kind >= 2) {
                 EXPECT_NEAR(d.massRatio, 1.0, 0.2) << KINDS[kind] << " at scale " << s;
                 EXPECT_LE(d.edgeShift, 2) << KINDS[kind] << " at scale " << s;
             } else {
@@ -201,7 +209,7 @@ TEST_F(ScaleAnimationTest, AScaleInStretchesOneRasterAndEndsExact) {
 // A shrink that ends away from the rest size (a pressed button held down): stretched while it moves,
 // exact once the size has stayed for the settling frames, and the same as a still frame from then on.
 TEST_F(ScaleAnimationTest, AShrinkThatHoldsBecomesExactAfterItSettles) {
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
         Node& node = AddDrawing(kind);
         Draw(*animated);
         const float scales[] = {0.97f, 0.94f, 0.91f, 0.88f, 0.85f};
