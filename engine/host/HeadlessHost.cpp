@@ -6,7 +6,7 @@
 
 #include "engine/host/FrameLoop.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine::host {
 
@@ -36,7 +36,7 @@ int HeadlessHost::Run(const std::function<void()>& boot) {
         }
     }
     try {
-        renderer = render::SdlRenderer::CreateSoftware(screen.width, screen.height);
+        renderer = render::sdl::SdlRenderer::CreateSoftware(screen.width, screen.height);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot create the headless renderer: %s\n", e.what());
         return 1;

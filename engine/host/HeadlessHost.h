@@ -9,7 +9,7 @@
 #include "engine/host/ScriptRunner.h"
 #include "engine/platform/Result.h"
 
-namespace engine::render {
+namespace engine::render::sdl {
 class SdlRenderer;
 }
 
@@ -40,7 +40,7 @@ private:
     FrameLoop& loop;
     const CommandLine& commandLine;
     ScreenSpec screen;
-    std::unique_ptr<render::SdlRenderer> renderer;
+    std::unique_ptr<render::sdl::SdlRenderer> renderer;
     ScriptRunner runner;
 };
 

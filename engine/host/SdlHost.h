@@ -10,7 +10,7 @@
 union SDL_Event;
 struct SDL_Window;
 
-namespace engine::render {
+namespace engine::render::sdl {
 class SdlRenderer;
 }
 
@@ -42,7 +42,7 @@ private:
     const CommandLine& commandLine;
     ScreenSpec screen;
     SDL_Window* window = nullptr;
-    std::unique_ptr<render::SdlRenderer> renderer;
+    std::unique_ptr<render::sdl::SdlRenderer> renderer;
     bool running = true;
     bool mouseDown = false;
     bool twoTouches = false;

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace engine::render {
+namespace engine::render::sdl {
 
 namespace {
 
@@ -681,4 +681,4 @@ bool SdlRenderer::ReadFrame(FrameImage& out) {
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) == 0;
 }
 
-}  // namespace engine::render
+}  // namespace engine::render::sdl

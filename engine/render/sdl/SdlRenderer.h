@@ -9,7 +9,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 
-namespace engine::render {
+namespace engine::render::sdl {
 
 // The renderer on SDL_Renderer. With a window it uses the window's accelerated renderer (SDL's
 // software one when there is none). Headless, it draws into a surface: unturned copies are blended
@@ -65,4 +65,4 @@ private:
     std::vector<std::uint32_t> stretchedRow;
 };
 
-}  // namespace engine::render
+}  // namespace engine::render::sdl
