@@ -83,7 +83,7 @@ int ExportSounds(const std::vector<std::string>& words) {
 
 // Opens the speaker with the sound libraries' own complaints (a dozen lines from ALSA on a machine
 // without a sound card) kept off the terminal; the reason goes to the log.
-bool OpenQuietly(engine::audio::SdlMixerAudioDevice& speaker) {
+bool OpenQuietly(engine::audio::sdl::SdlMixerAudioDevice& speaker) {
     std::fflush(stderr);
     int saved = ::dup(STDERR_FILENO);
     int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     }
 
     // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
-    engine::audio::SdlMixerAudioDevice speaker;
+    engine::audio::sdl::SdlMixerAudioDevice speaker;
     if (!commandLine->headless) {
         engine::audio::AudioDevice::SetMain(&speaker);
         if (!OpenQuietly(speaker)) std::fprintf(stderr, "no sound device: the app runs silent\n");

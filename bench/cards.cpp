@@ -61,7 +61,7 @@ std::string TemporaryFolder() {
 
 // The app on the Game scene with six players, the start popup closed.
 struct Table {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
     std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;

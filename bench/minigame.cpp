@@ -47,7 +47,7 @@ void SetLoadAverage(benchmark::State& state) {
 
 // The coin game's gallery scene on a tall phone, drawn by the software renderer.
 struct MiniGame {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
     std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;

@@ -89,7 +89,7 @@ void SixPlayers(std::int64_t initialMoney) {
 
 // The app on the Game scene: managers, a silent sound device, a data folder of its own.
 struct Table {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
     std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;

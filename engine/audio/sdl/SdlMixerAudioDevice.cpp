@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace engine::audio {
+namespace engine::audio::sdl {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool SdlMixerAudioDevice::IsPlaying(int channel) const {
     return open && ValidChannel(channel) && Mix_Playing(channel) != 0;
 }
 
-}  // namespace engine::audio
+}  // namespace engine::audio::sdl

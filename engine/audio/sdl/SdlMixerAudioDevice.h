@@ -10,7 +10,7 @@
 
 struct Mix_Chunk;
 
-namespace engine::audio {
+namespace engine::audio::sdl {
 
 // The speakers, through SDL_mixer: every clip becomes a Mix_Chunk converted to the output's format,
 // every channel a mixer channel. The output can be opened later than the clips are made (a browser
@@ -63,4 +63,4 @@ private:
     std::array<ChannelState, CHANNELS> channels{};
 };
 
-}  // namespace engine::audio
+}  // namespace engine::audio::sdl

@@ -9,6 +9,8 @@
 #include "engine/time/Clock.h"
 
 using namespace engine::audio;
+using engine::audio::recording::RecordingAudioDevice;
+using engine::audio::sdl::SdlMixerAudioDevice;
 using engine::time::Clock;
 
 namespace {
