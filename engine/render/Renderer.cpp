@@ -19,11 +19,9 @@ void Renderer::ReleaseCaches() {
     texts->Clear();
 }
 
-std::unique_ptr<Texture> Renderer::AdoptTexture(SDL_Surface* pixels) {
-    if (!pixels) return nullptr;
-    std::unique_ptr<Texture> texture = CreateTexture(*pixels);
-    SDL_FreeSurface(pixels);
-    return texture;
+std::unique_ptr<Texture> Renderer::AdoptTexture(Bitmap pixels) {
+    if (pixels.Empty()) return nullptr;
+    return CreateTexture(pixels);
 }
 
 void Renderer::BoundCaches(int width, int height) {

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine::render::sdl {
@@ -15,7 +16,7 @@ namespace engine::render::sdl {
 // software one when there is none). Headless, it draws into a surface: unturned copies are blended
 // by its own loop straight into the surface (SDL's software blitter is several times slower with
 // colour modulation), stretched ones too (bilinear), turned or mirrored ones go through SDL's software
-// renderer. Headless, adopted surfaces are kept as they are (32-bit ones converted in place).
+// renderer. Headless, adopted bitmaps are kept as they are.
 class SdlRenderer : public Renderer {
 public:
     // Throws std::runtime_error with SDL's error text.
@@ -25,8 +26,8 @@ public:
 
     int PixelWidth() const override;
     int PixelHeight() const override;
-    std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) override;
-    std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels) override;
+    std::unique_ptr<Texture> CreateTexture(const Bitmap& pixels) override;
+    std::unique_ptr<Texture> AdoptTexture(Bitmap pixels) override;
     void Clear(scene::Color color) override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/sdl/SdlBitmap.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -59,7 +60,7 @@ TEST(StretchedCopyTest, MatchesABilinearStretchAtEverySize) {
         auto renderer = render::sdl::SdlRenderer::CreateSoftware(k.width + 6, k.height + 6);
         SDL_Surface* source = Picture(sw, sh);
         SDL_Surface* reference = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-        std::unique_ptr<render::Texture> texture = renderer->AdoptTexture(source);
+        std::unique_ptr<render::Texture> texture = renderer->AdoptTexture(render::sdl::BitmapFromSurface(source));
         ASSERT_TRUE(texture);
         renderer->Clear({0.0f, 0.0f, 0.0f, 1.0f});
         render::TextureDraw draw;
