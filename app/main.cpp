@@ -30,7 +30,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/cardreader/CardGesture.h"
 #include "game/core/MyUtil.h"
@@ -80,9 +79,8 @@ int ExportSounds(const std::vector<std::string>& words) {
         std::fprintf(stderr, "usage: maquininha sounds export DIR\n");
         return 2;
     }
-    std::string error;
-    if (!game::SoundBank::ExportWav(words[2], error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (auto exported = game::SoundBank::ExportWav(words[2]); !exported) {
+        std::fprintf(stderr, "%s\n", exported.Error().c_str());
         return 1;
     }
     std::printf("sounds written to %s\n", words[2].c_str());
@@ -91,23 +89,22 @@ int ExportSounds(const std::vector<std::string>& words) {
 
 // Opens the speaker with the sound libraries' own complaints (a dozen lines from ALSA on a machine
 // without a sound card) kept off the terminal; the reason goes to the log.
-bool OpenQuietly(engine::audio::SdlMixerAudioDevice& speaker) {
+bool OpenQuietly(engine::audio::sdl::SdlMixerAudioDevice& speaker) {
     std::fflush(stderr);
     int saved = ::dup(STDERR_FILENO);
     int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    std::string why;
-    bool open = speaker.Open(&why);
+    engine::platform::Status open = speaker.Open();
     std::fflush(stderr);
     if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
     if (null >= 0) ::close(null);
     if (saved >= 0) ::close(saved);
     if (!open) {
         engine::platform::Log::SetEcho(false);
-        engine::platform::Log::Write("no sound: " + why);
+        engine::platform::Log::Write("no sound: " + open.Error());
         engine::platform::Log::SetEcho(true);
     }
-    return open;
+    return open.Ok();
 }
 
 }  // namespace
@@ -116,10 +113,9 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, which the save reports, instead of killing the app.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto commandLine = engine::host::CommandLine::Parse(args, error);
+    auto commandLine = engine::host::CommandLine::Parse(args);
     if (!commandLine) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), engine::host::CommandLine::Usage());
+        std::fprintf(stderr, "%s\n%s", commandLine.Error().c_str(), engine::host::CommandLine::Usage());
         return 2;
     }
     if (commandLine->help) {
@@ -127,8 +123,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!commandLine->assets.empty()) engine::platform::Assets::SetRoot(commandLine->assets);
-    if (!engine::platform::FileSystem::SetDataFolder(commandLine->dataDir, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (auto folder = engine::platform::FileSystem::SetDataFolder(commandLine->dataDir); !folder) {
+        std::fprintf(stderr, "%s\n", folder.Error().c_str());
         return 1;
     }
     if (!commandLine->words.empty()) {
@@ -146,7 +142,6 @@ int main(int argc, char** argv) {
         game::ManagerUnexpected::UseDeck(std::move(*deck));
     }
 
-    engine::ui::RegisterUiTypes();
     game::RegisterGameTypes();
 
     if (!commandLine->headless && !engine::host::SdlHost::DisplayAvailable()) {
@@ -155,7 +150,7 @@ int main(int argc, char** argv) {
     }
 
     // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
-    engine::audio::SdlMixerAudioDevice speaker;
+    engine::audio::sdl::SdlMixerAudioDevice speaker;
     if (!commandLine->headless) {
         engine::audio::AudioDevice::SetMain(&speaker);
         if (!OpenQuietly(speaker)) std::fprintf(stderr, "no sound device: the app runs silent\n");

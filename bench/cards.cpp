@@ -24,7 +24,7 @@
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
@@ -61,10 +61,10 @@ std::string TemporaryFolder() {
 
 // The app on the Game scene with six players, the start popup closed.
 struct Table {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
-    std::unique_ptr<engine::render::SdlRenderer> renderer;
+    std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;
     std::string folder = TemporaryFolder();
     engine::scene::Handle<engine::scene::Node> card;
     int deal = 0;
@@ -85,7 +85,7 @@ struct Table {
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
         if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
-        renderer = engine::render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+        renderer = engine::render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
         Frames(2);
         auto* start = tree.SceneRoot().Find("CanvasPopup/PopupStart/Panel/ButtonStart");

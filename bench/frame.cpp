@@ -9,7 +9,7 @@
 #include "engine/anim/TweenService.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/input/Input.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
@@ -47,7 +47,7 @@ void Bounce(scene::Node& node, float dx) {
 struct App {
     scene::SceneTree tree;
     host::FrameLoop loop{tree};
-    std::unique_ptr<render::SdlRenderer> renderer;
+    std::unique_ptr<render::sdl::SdlRenderer> renderer;
 
     explicit App(bool draw) {
         scene::SceneTree::SetCurrent(&tree);
@@ -55,7 +55,7 @@ struct App {
         input::Input::Main().SetScreenPixels(WIDTH, HEIGHT);
         tree.SetScreenSize({720.0f, 720.0f * HEIGHT / WIDTH});
         if (draw) {
-            renderer = render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+            renderer = render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
             loop.SetRenderer(renderer.get());
         }
         scene::Vector2 screen = tree.ScreenSize();

@@ -23,7 +23,7 @@
 #include "engine/layout/SceneLoader.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "game/GameTypes.h"
@@ -47,17 +47,17 @@ void SetLoadAverage(benchmark::State& state) {
 
 // The coin game's gallery scene on a tall phone, drawn by the software renderer.
 struct MiniGame {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
-    std::unique_ptr<engine::render::SdlRenderer> renderer;
+    std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;
 
     MiniGame() {
         game::RegisterGameTypes();
         engine::platform::Random::Main().Seed(1);
         bench_support::PrepareStage(tree, device, WIDTH, HEIGHT);
         tree.LoadSceneNow("MiniGameGallery");
-        renderer = engine::render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+        renderer = engine::render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
         Frames(3);
         Play();

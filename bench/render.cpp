@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Image.h"
@@ -85,7 +85,7 @@ void RenderFrame(benchmark::State& state) {
     scene::SceneTree tree;
     tree.SetScreenSize({720.0f, 720.0f * HEIGHT / WIDTH});
     Build(tree, static_cast<int>(state.range(0)));
-    auto renderer = render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+    auto renderer = render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
     render::SceneRenderer scenes;
     for (int i = 0; i < 3; ++i) scenes.Render(tree, *renderer);  // warm-up: rasters cached
     for (auto _ : state) {

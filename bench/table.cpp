@@ -34,7 +34,7 @@
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
@@ -89,10 +89,10 @@ void SixPlayers(std::int64_t initialMoney) {
 
 // The app on the Game scene: managers, a silent sound device, a data folder of its own.
 struct Table {
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
-    std::unique_ptr<engine::render::SdlRenderer> renderer;
+    std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;
     std::string folder = TemporaryFolder();
 
     Table() {
@@ -106,7 +106,7 @@ struct Table {
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
         if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
-        renderer = engine::render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+        renderer = engine::render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
         Frames(2);
 

@@ -19,7 +19,7 @@ AudioDevice::AudioDevice() {
 
 AudioDevice& AudioDevice::Main() {
     if (mainDevice) return *mainDevice;
-    static RecordingAudioDevice silent;
+    static recording::RecordingAudioDevice silent;
     return silent;
 }
 

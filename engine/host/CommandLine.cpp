@@ -62,8 +62,10 @@ const char* CommandLine::Usage() {
            "                            BonusGame and UnexpectedGame 0 or 1, InitialValue 0 to 99999999\n";
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+platform::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
+    using Parsed = platform::Result<CommandLine>;
     CommandLine line;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string* {
@@ -80,59 +82,59 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
-            if (auto v = value()) line.script = *v; else return std::nullopt;
+            if (auto v = value()) line.script = *v; else return Parsed::Failure(error);
         } else if (arg == "--screenshots") {
-            if (auto v = value()) line.screenshots = *v; else return std::nullopt;
+            if (auto v = value()) line.screenshots = *v; else return Parsed::Failure(error);
         } else if (arg == "--data-dir") {
-            if (auto v = value()) line.dataDir = *v; else return std::nullopt;
+            if (auto v = value()) line.dataDir = *v; else return Parsed::Failure(error);
         } else if (arg == "--assets") {
-            if (auto v = value()) line.assets = *v; else return std::nullopt;
+            if (auto v = value()) line.assets = *v; else return Parsed::Failure(error);
         } else if (arg == "--scene") {
-            if (auto v = value()) line.scene = *v; else return std::nullopt;
+            if (auto v = value()) line.scene = *v; else return Parsed::Failure(error);
         } else if (arg == "--size") {
             auto v = value();
             int w = 0, h = 0;
-            if (!v) return std::nullopt;
+            if (!v) return Parsed::Failure(error);
             if (!ParseSize(*v, w, h)) {
                 error = "bad --size \"" + *v + "\" (expected WxH, e.g. 1080x2340)";
-                return std::nullopt;
+                return Parsed::Failure(error);
             }
             line.width = w;
             line.height = h;
         } else if (arg == "--dpi") {
             auto v = value();
             float dpi = 0;
-            if (!v) return std::nullopt;
+            if (!v) return Parsed::Failure(error);
             if (!ParseNumber(*v, dpi) || !std::isfinite(dpi) || dpi <= 0 || dpi > MAX_DPI) {
                 error = "bad --dpi \"" + *v + "\"";
-                return std::nullopt;
+                return Parsed::Failure(error);
             }
             line.dpi = dpi;
         } else if (arg == "--seed") {
             auto v = value();
             unsigned seed = 0;
-            if (!v) return std::nullopt;
+            if (!v) return Parsed::Failure(error);
             if (!ParseNumber(*v, seed)) {
                 error = "bad --seed \"" + *v + "\"";
-                return std::nullopt;
+                return Parsed::Failure(error);
             }
             line.seed = seed;
         } else if (arg == "--frames") {
             auto v = value();
             int frames = 0;
-            if (!v) return std::nullopt;
+            if (!v) return Parsed::Failure(error);
             if (!ParseNumber(*v, frames) || frames < 0) {
                 error = "bad --frames \"" + *v + "\"";
-                return std::nullopt;
+                return Parsed::Failure(error);
             }
             line.frames = frames;
         } else if (arg == "--card") {
             auto v = value();
-            if (!v) return std::nullopt;
+            if (!v) return Parsed::Failure(error);
             line.card = *v;
         } else {
             error = "unknown option " + arg;
-            return std::nullopt;
+            return Parsed::Failure(error);
         }
     }
     return line;

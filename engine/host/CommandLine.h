@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
+
 namespace engine::host {
 
 // The app's command line:
@@ -26,8 +28,8 @@ struct CommandLine {
     std::string card;           // the only event card dealt (checked by the game; tests and scripts)
     std::vector<std::string> words;
 
-    // Parses argv; on a bad option returns nothing and fills `error`.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    // Parses argv; a bad option is a failure that names it.
+    static platform::Result<CommandLine> Parse(const std::vector<std::string>& args);
     // Every option and every subcommand.
     static const char* Usage();
 };

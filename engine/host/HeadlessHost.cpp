@@ -6,7 +6,7 @@
 
 #include "engine/host/FrameLoop.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine::host {
 
@@ -19,12 +19,9 @@ HeadlessHost::HeadlessHost(FrameLoop& loop, const CommandLine& commandLine)
 
 HeadlessHost::~HeadlessHost() = default;
 
-bool HeadlessHost::SaveShot(const std::string& path, std::string& error) {
-    if (!renderer) {
-        error = "no renderer";
-        return false;
-    }
-    return renderer->SavePng(path, &error);
+platform::Status HeadlessHost::SaveShot(const std::string& path) {
+    if (!renderer) return platform::Status::Failure("no renderer");
+    return renderer->SavePng(path);
 }
 
 int HeadlessHost::Run(const std::function<void()>& boot) {
@@ -39,27 +36,32 @@ int HeadlessHost::Run(const std::function<void()>& boot) {
         }
     }
     try {
-        renderer = render::SdlRenderer::CreateSoftware(screen.width, screen.height);
+        renderer = render::sdl::SdlRenderer::CreateSoftware(screen.width, screen.height);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot create the headless renderer: %s\n", e.what());
         return 1;
     }
     loop.SetRenderer(renderer.get());
     ApplyScreen(loop, screen);
-    runner.SetShotWriter([this](const std::string& path, std::string& e) { return SaveShot(path, e); },
-                         commandLine.screenshots);
+    runner.SetShotWriter(
+        [this](const std::string& path, std::string& e) {
+            platform::Status saved = SaveShot(path);
+            if (!saved) e = saved.Error();
+            return saved.Ok();
+        },
+        commandLine.screenshots);
     try {
         boot();
         if (!commandLine.script.empty()) {
-            std::vector<std::uint8_t> bytes;
-            if (!platform::FileSystem::ReadFile(commandLine.script, MAX_SCRIPT_BYTES, bytes, error)) {
-                std::fprintf(stderr, "cannot read the script: %s\n", error.c_str());
+            auto bytes = platform::FileSystem::ReadFile(commandLine.script, MAX_SCRIPT_BYTES);
+            if (!bytes) {
+                std::fprintf(stderr, "cannot read the script: %s\n", bytes.Error().c_str());
                 return 1;
             }
-            std::string source(bytes.begin(), bytes.end());
-            auto lines = ParseScript(source, error);
+            std::string source(bytes.Value().begin(), bytes.Value().end());
+            auto lines = ParseScript(source);
             if (!lines) {
-                std::fprintf(stderr, "%s: %s\n", commandLine.script.c_str(), error.c_str());
+                std::fprintf(stderr, "%s: %s\n", commandLine.script.c_str(), lines.Error().c_str());
                 return 1;
             }
             runner.RunFrames(1);
@@ -70,8 +72,9 @@ int HeadlessHost::Run(const std::function<void()>& boot) {
             std::printf("ok %s (%zu lines)\n", commandLine.script.c_str(), lines->size());
         } else {
             runner.RunFrames(commandLine.frames.value_or(DEFAULT_FRAMES));
-            if (!commandLine.screenshots.empty() && !SaveShot(commandLine.screenshots + "/final.png", error)) {
-                std::fprintf(stderr, "cannot save the screenshot: %s\n", error.c_str());
+            if (commandLine.screenshots.empty()) return 0;
+            if (platform::Status saved = SaveShot(commandLine.screenshots + "/final.png"); !saved) {
+                std::fprintf(stderr, "cannot save the screenshot: %s\n", saved.Error().c_str());
                 return 1;
             }
         }

@@ -7,8 +7,9 @@
 #include "engine/host/CommandLine.h"
 #include "engine/host/HostSetup.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/platform/Result.h"
 
-namespace engine::render {
+namespace engine::render::sdl {
 class SdlRenderer;
 }
 
@@ -34,12 +35,12 @@ public:
     int Run(const std::function<void()>& boot);
 
 private:
-    bool SaveShot(const std::string& path, std::string& error);
+    platform::Status SaveShot(const std::string& path);
 
     FrameLoop& loop;
     const CommandLine& commandLine;
     ScreenSpec screen;
-    std::unique_ptr<render::SdlRenderer> renderer;
+    std::unique_ptr<render::sdl::SdlRenderer> renderer;
     ScriptRunner runner;
 };
 

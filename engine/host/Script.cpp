@@ -21,7 +21,7 @@ std::string EscapeControlBytes(const std::string& text) {
     return out;
 }
 
-std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, std::string& error) {
+platform::Result<std::vector<ScriptLine>> ParseScript(const std::string& source) {
     std::vector<ScriptLine> lines;
     std::istringstream in(source);
     std::string raw;
@@ -59,8 +59,8 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, st
                     }
                 }
                 if (!closed) {
-                    error = "line " + std::to_string(number) + ": unclosed quote: " + line.text;
-                    return std::nullopt;
+                    return platform::Result<std::vector<ScriptLine>>::Failure(
+                        "line " + std::to_string(number) + ": unclosed quote: " + line.text);
                 }
             } else {
                 while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') word += raw[i++];

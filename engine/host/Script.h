@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
+
 namespace engine::host {
 
 // One line of a test script: the command word and its arguments (quoted strings unquoted).
@@ -20,6 +22,6 @@ std::string EscapeControlBytes(const std::string& text);
 // Splits a script into lines. Blank lines and lines starting with '#' are skipped. Arguments are
 // separated by spaces; "double quotes" hold spaces and the escapes \" \\ \n. A bad line is an error
 // "line N: ...".
-std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, std::string& error);
+platform::Result<std::vector<ScriptLine>> ParseScript(const std::string& source);
 
 }  // namespace engine::host

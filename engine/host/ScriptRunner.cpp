@@ -312,8 +312,11 @@ void ScriptRunner::Tap(Vector2 pixels) {
 }
 
 bool ScriptRunner::Probe(const std::string& text, std::string& result) {
-    auto lines = ParseScript(text, result);
-    if (!lines) return false;
+    auto lines = ParseScript(text);
+    if (!lines) {
+        result = lines.Error();
+        return false;
+    }
     if (lines->size() != 1) {
         result = "expects one line";
         return false;

@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlKeys.h"
 #include "engine/platform/Device.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/TextInput.h"
 
 namespace engine::host {
@@ -143,7 +143,7 @@ int SdlHost::Open() {
         return 1;
     }
     try {
-        renderer = render::SdlRenderer::CreateForWindow(window);
+        renderer = render::sdl::SdlRenderer::CreateForWindow(window);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot create the renderer: %s\n", e.what());
         return 1;

@@ -11,7 +11,7 @@
 union SDL_Event;
 struct SDL_Window;
 
-namespace engine::render {
+namespace engine::render::sdl {
 class SdlRenderer;
 }
 
@@ -49,7 +49,7 @@ private:
     const CommandLine& commandLine;
     ScreenSpec screen;
     SDL_Window* window = nullptr;
-    std::unique_ptr<render::SdlRenderer> renderer;
+    std::unique_ptr<render::sdl::SdlRenderer> renderer;
     bool running = true;
     std::uint64_t last = 0;    // the performance counter at the previous step
     float pointerScale = 1.0f;  // renderer pixels per window point (a high-density window)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/Assets.h"
+#include "engine/scene/NodePath.h"
 
 namespace engine::layout {
 
@@ -279,42 +281,29 @@ Node* LayoutLoader::ResolvePath(Node& from, std::string_view path) {
     if (path.empty() || path.front() == '/') return nullptr;
     Node* current = &from;
     bool sceneLevel = false;  // above the top-level nodes of a scene
-    while (!path.empty()) {
-        auto slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+    bool found = scene::WalkPath(path, [&](std::string_view part) {
         if (part == "..") {
-            if (sceneLevel) return nullptr;
+            if (sceneLevel) return false;
             if (current->Parent()) {
                 current = current->Parent();
-            } else if (sceneRoots) {
-                sceneLevel = true;
-                current = nullptr;
-            } else {
-                return nullptr;
+                return true;
             }
-            continue;
+            sceneLevel = sceneRoots != nullptr;
+            current = nullptr;
+            return sceneLevel;
         }
+        const auto& siblings = sceneLevel ? *sceneRoots : current->Children();
+        sceneLevel = false;
         Node* next = nullptr;
-        if (sceneLevel) {
-            for (auto& root : *sceneRoots)
-                if (root->name == part) {
-                    next = root.get();
-                    break;
-                }
-            sceneLevel = false;
-        } else {
-            for (auto& child : current->Children())
-                if (child->name == part) {
-                    next = child.get();
-                    break;
-                }
-        }
-        if (!next) return nullptr;
+        for (auto& node : siblings)
+            if (node->name == part) {
+                next = node.get();
+                break;
+            }
         current = next;
-    }
-    return sceneLevel ? nullptr : current;
+        return next != nullptr;
+    });
+    return found && !sceneLevel ? current : nullptr;
 }
 
 scene::TemplateRef LayoutLoader::ResolveTemplate(std::string_view name) {

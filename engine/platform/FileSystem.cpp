@@ -34,10 +34,16 @@ int& LastCode() {
     return code;
 }
 
-bool Failed(std::string& error, const std::string& what, const std::string& path, int code) {
+// A failure of a system call on `path`, with the system's message; `code` is kept as the last error.
+Status Failed(const std::string& what, const std::string& path, int code) {
     LastCode() = code;
-    error = what + " \"" + path + "\": " + std::strerror(code);
-    return false;
+    return Status::Failure(what + " \"" + path + "\": " + std::strerror(code));
+}
+
+// A failure with its own reason and error code.
+Status Refused(std::string reason, int code) {
+    LastCode() = code;
+    return Status::Failure(std::move(reason));
 }
 
 // A change in the data folder: on the web the page copies the files to the browser's storage.
@@ -84,21 +90,16 @@ std::string FileSystem::DefaultDataFolder() {
     return folder;
 }
 
-bool FileSystem::SetDataFolder(const std::string& path, std::string* error) {
+Status FileSystem::SetDataFolder(const std::string& path) {
     std::string folder = path.empty() ? DefaultDataFolder() : path;
-    if (folder.empty()) {
-        if (error) *error = std::string("no data folder: ") + SDL_GetError();
-        return false;
-    }
+    if (folder.empty()) return Status::Failure(std::string("no data folder: ") + SDL_GetError());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        if (error) *error = "cannot create the data folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(folder))
+        return Status::Failure("cannot create the data folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder"));
     if (folder.back() != '/') folder += '/';
     DataFolder() = folder;
-    return true;
+    return Success();
 }
 
 const std::string& FileSystem::GetDataFolder() {
@@ -118,31 +119,27 @@ bool FileSystem::IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                          std::string& error) {
-    out.clear();
+Result<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string& path, std::size_t maxBytes) {
+    using Bytes = std::vector<std::uint8_t>;
     // Without blocking: opening a FIFO for reading would wait for a writer forever.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Failed(error, "cannot open", path, errno);
+    if (fd < 0) return Failed("cannot open", path, errno).As<Bytes>();
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         int code = errno;
         ::close(fd);
-        return Failed(error, "cannot read", path, code);
+        return Failed("cannot read", path, code).As<Bytes>();
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        LastCode() = EISDIR;
-        error = "\"" + path + "\" is not a regular file";
-        return false;
+        return Refused("\"" + path + "\" is not a regular file", EISDIR).As<Bytes>();
     }
+    const std::string tooLarge = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        LastCode() = EFBIG;
-        error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
+        return Refused(tooLarge, EFBIG).As<Bytes>();
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     for (;;) {
         if (done == out.size()) {
@@ -155,39 +152,30 @@ bool FileSystem::ReadFile(const std::string& path, std::size_t maxBytes, std::ve
             if (errno == EINTR) continue;
             int code = errno;
             ::close(fd);
-            out.clear();
-            return Failed(error, "cannot read", path, code);
+            return Failed("cannot read", path, code).As<Bytes>();
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (done > maxBytes) {
-        out.clear();
-        LastCode() = EFBIG;
-        error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
+    if (done > maxBytes) return Refused(tooLarge, EFBIG).As<Bytes>();
     out.resize(done);
-    return true;
+    return Result<Bytes>(std::move(out));
 }
 
-bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+Status FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string folder = Directory(path);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        LastCode() = EISDIR;
-        error = "\"" + path + "\" is not a regular file";
-        return false;
-    }
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Refused("\"" + path + "\" is not a regular file", EISDIR);
     std::string temp = path + TEMPORARY_MARK + "XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Failed(error, "cannot create a temporary file for", path, errno);
+    if (fd < 0) return Failed("cannot create a temporary file for", path, errno);
     auto abandon = [&](const char* what) {
         int code = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return Failed(error, what, path, code);
+        return Failed(what, path, code);
     };
     if (::fchmod(fd, 0644) != 0) return abandon("cannot set the permissions of the temporary file for");
     if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write");
@@ -195,12 +183,12 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::u
     if (::close(fd) != 0) {
         int code = errno;
         ::unlink(temp.c_str());
-        return Failed(error, "cannot close", path, code);
+        return Failed("cannot close", path, code);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int code = errno;
         ::unlink(temp.c_str());
-        return Failed(error, "cannot replace", path, code);
+        return Failed("cannot replace", path, code);
     }
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -209,24 +197,24 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::u
         ::close(dir);
     }
     Changed();
-    return true;
+    return Success();
 }
 
-bool FileSystem::DeleteFile(const std::string& path, std::string& error) {
+Status FileSystem::DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) {
         Changed();
-        return true;
+        return Success();
     }
-    if (errno == ENOENT) return true;
-    return Failed(error, "cannot delete", path, errno);
+    if (errno == ENOENT) return Success();
+    return Failed("cannot delete", path, errno);
 }
 
-bool FileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
+Status FileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) {
         Changed();
-        return true;
+        return Success();
     }
-    return Failed(error, "cannot rename \"" + from + "\" to", to, errno);
+    return Failed("cannot rename \"" + from + "\" to", to, errno);
 }
 
 bool FileSystem::IsTemporaryName(const std::string& fileName) {
@@ -255,7 +243,7 @@ std::vector<std::string> FileSystem::ListFolder(const std::string& folder) {
     return names;
 }
 
-bool FileSystem::MoveAside(const std::string& path, const std::string& kind, std::string& moved, std::string& error) {
+Result<std::string> FileSystem::MoveAside(const std::string& path, const std::string& kind) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -277,14 +265,9 @@ bool FileSystem::MoveAside(const std::string& path, const std::string& kind, std
         }
     }
     std::string target = last == 0 ? base : base + "-" + std::to_string(last + 1);
-    if (Exists(target)) {
-        LastCode() = EEXIST;
-        error = "\"" + target + "\" is taken";
-        return false;
-    }
-    if (!Rename(path, target, error)) return false;
-    moved = target;
-    return true;
+    if (Exists(target)) return Refused("\"" + target + "\" is taken", EEXIST).As<std::string>();
+    if (Status renamed = Rename(path, target); !renamed) return renamed.As<std::string>();
+    return Result<std::string>(target);
 }
 
 int FileSystem::LastErrorCode() { return LastCode(); }

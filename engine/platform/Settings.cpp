@@ -26,14 +26,13 @@ Settings& Settings::Default() {
     std::string wanted = FileSystem::DataPath("settings.json");
     if (store.path != wanted) {
         store = Settings(wanted);
-        std::string reason;
-        if (!store.Load(&reason)) {
+        if (Status loaded = store.Load(); !loaded) {
             // The defaults will replace it at the next flush: the damaged file is kept aside first.
-            std::string moved, why;
-            if (FileSystem::MoveAside(wanted, DAMAGED_KIND, moved, why))
-                store.damage = reason + "; kept aside as \"" + moved + "\"";
+            const std::string& reason = loaded.Error();
+            if (Result<std::string> moved = FileSystem::MoveAside(wanted, DAMAGED_KIND))
+                store.damage = reason + "; kept aside as \"" + moved.Value() + "\"";
             else
-                store.damage = reason + "; could not keep it aside: " + why;
+                store.damage = reason + "; could not keep it aside: " + moved.Error();
             Log::Write("settings unreadable, the defaults apply: " + store.damage);
         }
     }
@@ -42,20 +41,14 @@ Settings& Settings::Default() {
 
 Settings::Settings(std::string path) : path(std::move(path)) {}
 
-bool Settings::Load(std::string* error) {
+Status Settings::Load() {
     entries.clear();
-    if (!FileSystem::Exists(path)) return true;
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!FileSystem::ReadFile(path, MAX_SETTINGS_BYTES, bytes, reason)) {
-        if (error) *error = reason;
-        return false;
-    }
-    if (!Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
-        if (error) *error = "\"" + path + "\" is not a JSON object";
-        return false;
-    }
-    return true;
+    if (!FileSystem::Exists(path)) return Success();
+    auto bytes = FileSystem::ReadFile(path, MAX_SETTINGS_BYTES);
+    if (!bytes) return bytes.As<Done>();
+    if (!Parse({reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size()}))
+        return Status::Failure("\"" + path + "\" is not a JSON object");
+    return Success();
 }
 
 bool Settings::Parse(std::string_view text) {
@@ -92,13 +85,9 @@ std::string Settings::Text() const {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool Settings::Flush(std::string* error) {
+Status Settings::Flush() {
     std::string text = Text();
-    std::string reason;
-    bool ok = FileSystem::WriteFileAtomic(
-        path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason);
-    if (!ok && error) *error = reason;
-    return ok;
+    return FileSystem::WriteFileAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool Settings::HasKey(const std::string& key) const { return entries.count(key) != 0; }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/platform/Result.h"
+
 namespace engine::platform {
 
 // The application's key-value settings: each key holds a 32-bit integer, a 32-bit float or a string.
@@ -25,9 +27,9 @@ public:
     Settings() = default;
     explicit Settings(std::string path);
 
-    // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and false.
-    bool Load(std::string* error = nullptr);
-    bool Flush(std::string* error = nullptr);
+    // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and a failure.
+    Status Load();
+    Status Flush();
     // The content from the file format's text, as Load takes it (entries of a wrong type or out of range
     // are skipped); false, and an empty store, when the text is not a JSON object.
     bool Parse(std::string_view text);

@@ -19,11 +19,9 @@ void Renderer::ReleaseCaches() {
     texts->Clear();
 }
 
-std::unique_ptr<Texture> Renderer::AdoptTexture(SDL_Surface* pixels) {
-    if (!pixels) return nullptr;
-    std::unique_ptr<Texture> texture = CreateTexture(*pixels);
-    SDL_FreeSurface(pixels);
-    return texture;
+std::unique_ptr<Texture> Renderer::AdoptTexture(Bitmap pixels) {
+    if (pixels.Empty()) return nullptr;
+    return CreateTexture(pixels);
 }
 
 void Renderer::BoundCaches(int width, int height) {
@@ -39,18 +37,15 @@ void Renderer::EndFrame() {
     texts->Evict(frame);
 }
 
-bool Renderer::SavePng(const std::string& path, std::string* error) {
+platform::Status Renderer::SavePng(const std::string& path) {
     FrameImage image;
-    if (!ReadFrame(image)) {
-        if (error) *error = std::string("could not read the frame: ") + SDL_GetError();
-        return false;
-    }
+    if (!ReadFrame(image)) return platform::Status::Failure(std::string("could not read the frame: ") + SDL_GetError());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok && error) *error = SDL_GetError();
+    platform::Status saved = ok ? platform::Success() : platform::Status::Failure(SDL_GetError());
     if (surface) SDL_FreeSurface(surface);
-    return ok;
+    return saved;
 }
 
 }  // namespace engine::render

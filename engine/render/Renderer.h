@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
+#include "engine/render/Bitmap.h"
 #include "engine/scene/Color.h"
-
-struct SDL_Surface;
 
 namespace engine::render {
 
@@ -84,19 +84,19 @@ public:
     virtual int PixelWidth() const = 0;
     virtual int PixelHeight() const = 0;
 
-    // Uploads a surface (any pixel format, straight alpha).
-    virtual std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) = 0;
-    // Takes the surface over (it is freed whatever happens): a backend that draws from memory keeps
-    // its pixels, converted in place, instead of a copy. Null when the upload fails.
-    virtual std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels);
+    // Uploads a copy of the pixels. Null for an empty bitmap or when the upload fails.
+    virtual std::unique_ptr<Texture> CreateTexture(const Bitmap& pixels) = 0;
+    // Takes the bitmap over (it is released whatever happens): a backend that draws from memory keeps
+    // its pixels instead of a copy. Null for an empty bitmap or when the upload fails.
+    virtual std::unique_ptr<Texture> AdoptTexture(Bitmap pixels);
     virtual void Clear(scene::Color color) = 0;
     virtual void Draw(const Texture& texture, const TextureDraw& draw) = 0;
     // Shows the frame (a window) or completes it (a surface).
     virtual void Present() = 0;
     // The current frame; false when the pixels cannot be read.
     virtual bool ReadFrame(FrameImage& out) = 0;
-    // Writes the current frame as a PNG file; false (with SDL's error text in `error`) on failure.
-    virtual bool SavePng(const std::string& path, std::string* error = nullptr);
+    // Writes the current frame as a PNG file; a failure carries the backend's error text.
+    virtual platform::Status SavePng(const std::string& path);
 
     // Draws after this touch only the pixels inside the rectangle (nothing: the whole frame).
     void SetClip(std::optional<PixelRect> rect) { clip = rect; }

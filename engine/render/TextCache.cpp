@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/render/sdl/SdlBitmap.h"
+
 namespace engine::render {
 
 namespace {
@@ -329,7 +331,7 @@ TextCache::Entry& TextCache::Make(std::string key, const std::string& text, cons
         }
     }
     if (inked) {
-        block.texture = renderer.AdoptTexture(surface);
+        block.texture = renderer.AdoptTexture(sdl::BitmapFromSurface(surface));
         if (!block.texture) throw std::runtime_error(std::string("text texture upload failed: ") + SDL_GetError());
         bytes += block.texture->Bytes();
     } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Assets.h"
+#include "engine/render/sdl/SdlBitmap.h"
 
 namespace engine::render {
 
@@ -262,7 +263,7 @@ SDL_Surface* TextureCache::Rasterise(const std::string& document, int width, int
 const Texture& TextureCache::Keep(std::string key, SDL_Surface* surface, const char* what, const std::string& picture,
                                   RasterSize size) {
     if (!surface) throw std::runtime_error(std::string("out of memory for ") + what + ": " + SDL_GetError());
-    std::unique_ptr<Texture> texture = renderer.AdoptTexture(surface);
+    std::unique_ptr<Texture> texture = renderer.AdoptTexture(sdl::BitmapFromSurface(surface));
     if (!texture) throw std::runtime_error(std::string("texture upload failed for ") + what + ": " + SDL_GetError());
     bytes += texture->Bytes();
     recent.push_front(key);

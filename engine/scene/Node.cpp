@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/scene/NodePath.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/TypeInfo.h"
 
@@ -126,23 +127,20 @@ Node* Node::Root() {
 
 Node* Node::Find(std::string_view path) {
     Node* current = this;
-    while (!path.empty() && current) {
-        auto slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+    WalkPath(path, [&current](std::string_view part) {
         if (part == "..") {
             current = current->parent;
-            continue;
+        } else {
+            Node* next = nullptr;
+            for (auto& child : current->children)
+                if (child->name == part && !child->destroying) {
+                    next = child.get();
+                    break;
+                }
+            current = next;
         }
-        Node* next = nullptr;
-        for (auto& child : current->children)
-            if (child->name == part && !child->destroying) {
-                next = child.get();
-                break;
-            }
-        current = next;
-    }
+        return current != nullptr;
+    });
     return current;
 }
 

@@ -9,15 +9,10 @@
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 
 namespace engine::scene {
-
-struct Vector2 {
-    float x = 0.0f;
-    float y = 0.0f;
-    friend constexpr bool operator==(Vector2 a, Vector2 b) = default;
-};
 
 // A display object. Geometry is in layout units (the screen is 720 wide, y grows upward):
 // `position` is the offset of this node's centre from its anchor point in the parent's rectangle

@@ -1,5 +1,6 @@
 #include "engine/scene/TypeInfo.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/scene/SceneTree.h"
@@ -68,6 +69,14 @@ int LoadEnum(const nlohmann::json& value, const char* const* names, int count, L
     }
     context.Fail(names ? "expected a value name or number" : "expected a number");
     return 0;
+}
+
+std::vector<const nlohmann::json*> LoadListItems(const nlohmann::json& value, LoadContext& context) {
+    if (!value.is_array()) context.Fail("expected a list");
+    std::vector<const nlohmann::json*> items;
+    items.reserve(value.size());
+    for (const nlohmann::json& item : value) items.push_back(&item);
+    return items;
 }
 
 void LoadHandler(HandlerRef& out, const nlohmann::json& value, LoadContext& context) {

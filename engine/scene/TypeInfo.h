@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -109,6 +109,8 @@ void LoadString(std::string& out, const nlohmann::json& value, LoadContext& cont
 void LoadFloats(float* out, int count, const nlohmann::json& value, LoadContext& context);
 int LoadEnum(const nlohmann::json& value, const char* const* names, int count, LoadContext& context);
 void LoadHandler(HandlerRef& out, const nlohmann::json& value, LoadContext& context);
+// The items of a list field's value; fails unless it is a JSON list.
+std::vector<const nlohmann::json*> LoadListItems(const nlohmann::json& value, LoadContext& context);
 template <class T>
 T* ComponentOn(Node* node) {
     return node ? node->GetComponent<T>() : nullptr;
@@ -160,12 +162,12 @@ void FieldCodec<F>::Load(F& out, const nlohmann::json& value, Node& owner, LoadC
             }
         });
     } else if constexpr (IsVector<F>::value) {
-        if (!value.is_array()) context.Fail("expected a list");
+        const std::vector<const nlohmann::json*> items = LoadListItems(value, context);
         out.clear();
-        out.reserve(value.size());  // deferred path slots point into the list: no reallocation after this
-        for (auto& item : value) {
+        out.reserve(items.size());  // deferred path slots point into the list: no reallocation after this
+        for (const nlohmann::json* item : items) {
             out.emplace_back();
-            FieldCodec<typename F::value_type>::Load(out.back(), item, owner, context);
+            FieldCodec<typename F::value_type>::Load(out.back(), *item, owner, context);
         }
     } else {
         static_assert(sizeof(F) == 0, "field type has no codec");

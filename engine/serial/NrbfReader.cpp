@@ -635,12 +635,12 @@ private:
 
 NrbfReader::NrbfReader(ClassFilter filter, NrbfLimits limits) : filter(std::move(filter)), limits(limits) {}
 
-Result<NrbfGraph> NrbfReader::Read(std::span<const std::uint8_t> bytes) const {
+platform::Result<NrbfGraph> NrbfReader::Read(std::span<const std::uint8_t> bytes) const {
     try {
         Parser parser(bytes, filter, limits);
         return parser.Parse();
     } catch (const ParseError& e) {
-        return Result<NrbfGraph>::Failure(e.reason);
+        return platform::Result<NrbfGraph>::Failure(e.reason);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/serial/NrbfGraph.h"
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 
 namespace engine::serial {
 
@@ -36,7 +36,7 @@ public:
 
     explicit NrbfReader(ClassFilter filter, NrbfLimits limits = {});
 
-    Result<NrbfGraph> Read(std::span<const std::uint8_t> bytes) const;
+    platform::Result<NrbfGraph> Read(std::span<const std::uint8_t> bytes) const;
 
 private:
     ClassFilter filter;

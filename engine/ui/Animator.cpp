@@ -1,6 +1,7 @@
 #include "engine/ui/Animator.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "engine/time/Clock.h"

@@ -12,7 +12,6 @@ namespace game {
 
 void RegisterCardReaderTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
-    if (registry.Find("CardPosition")) return;
     registry.Register<CardPosition>("CardPosition");
     registry.Register<ConfigTest>("ConfigTest");
     registry.Register<ConfigTest1>("ConfigTest1");

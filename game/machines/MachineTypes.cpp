@@ -15,28 +15,19 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void RegisterOnce(engine::scene::TypeRegistry& registry, const char* name) {
-    if (!registry.Find(name)) registry.Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterMachineTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
-    RegisterOnce<ScreenMachine>(registry, "ScreenMachine");
-    RegisterOnce<ScreenMachineGift>(registry, "ScreenMachineGift");
-    RegisterOnce<MachineGallery>(registry, "MachineGallery");
-    RegisterOnce<ScreenBalanceMachine>(registry, "ScreenBalanceMachine");
-    RegisterOnce<ScreenResetLifeMachine>(registry, "ScreenResetLifeMachine");
-    RegisterOnce<MachineChecker>(registry, "MachineChecker");
-    RegisterOnce<ScreenBalance>(registry, "ScreenBalance");
-    RegisterOnce<ScreenResetLife>(registry, "ScreenResetLife");
-    RegisterOnce<BalanceGallery>(registry, "BalanceGallery");
-    RegisterOnce<GiftGallery>(registry, "GiftGallery");
-    RegisterOnce<ScreenNewPlayer>(registry, "ScreenNewPlayer");
+    registry.Register<ScreenMachine>("ScreenMachine");
+    registry.Register<ScreenMachineGift>("ScreenMachineGift");
+    registry.Register<MachineGallery>("MachineGallery");
+    registry.Register<ScreenBalanceMachine>("ScreenBalanceMachine");
+    registry.Register<ScreenResetLifeMachine>("ScreenResetLifeMachine");
+    registry.Register<MachineChecker>("MachineChecker");
+    registry.Register<ScreenBalance>("ScreenBalance");
+    registry.Register<ScreenResetLife>("ScreenResetLife");
+    registry.Register<BalanceGallery>("BalanceGallery");
+    registry.Register<GiftGallery>("GiftGallery");
+    registry.Register<ScreenNewPlayer>("ScreenNewPlayer");
 }
 
 }  // namespace game

@@ -3,12 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/time/Routine.h"
 #include "game/core/MyUtil.h"
+#include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
-#include "game/services/ManagerTime.h"
 #include "game/table/ManagerGame.h"
 
 namespace game {
@@ -18,10 +17,6 @@ namespace {
 const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";
 const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
-
-void Show(const PlayerIdentification::NodeHandle& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
 
 }  // namespace
 
@@ -56,15 +51,8 @@ bool PlayerIdentification::IsOnShow(const engine::scene::Node& screen) {
     return table->step == 2 && table->popupStep2.Get() == &screen;
 }
 
-void PlayerIdentification::After(engine::scene::Component& owner, float seconds, std::function<void()> callback) {
-    if (ManagerTime::Instance)
-        owner.StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, std::move(callback)));
-    else
-        owner.StartRoutine(engine::time::MakeDelay(seconds, std::move(callback)));
-}
-
 void PlayerIdentification::OpenCardHelp() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
 }
 

@@ -23,8 +23,6 @@ public:
                                  const NodeHandle& purple, const NodeHandle& yellow, const NodeHandle& grey);
     // True without a table, or when `screen` is the table's step-2 screen and step 2 shows.
     static bool IsOnShow(const engine::scene::Node& screen);
-    // Runs `callback` after `seconds` of game time, as a routine owned by `owner`.
-    static void After(engine::scene::Component& owner, float seconds, std::function<void()> callback);
     // Plays the popup sound and opens the card-help popup.
     static void OpenCardHelp();
 };

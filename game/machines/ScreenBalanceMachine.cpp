@@ -4,20 +4,14 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/ScreenMetrics.h"
+#include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/machines/PlayerIdentification.h"
+#include "game/services/ManagerTime.h"
 #include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 
 namespace game {
-
-namespace {
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-}  // namespace
 
 void ScreenBalanceMachine::Describe(engine::scene::ComponentType<ScreenBalanceMachine>& t) {
     t.Field("cardPosition", &ScreenBalanceMachine::cardPosition)
@@ -100,7 +94,7 @@ void ScreenBalanceMachine::RearmLater() {
     Handle<CardPosition> reader = cardPosition;
     const std::uint64_t generation = armGeneration;
     // The routine belongs to this component, so `this` is alive when it fires.
-    PlayerIdentification::After(*this, REARM_SECONDS, [this, reader, generation] {
+    ManagerTime::After(*this, REARM_SECONDS, [this, reader, generation] {
         if (generation != armGeneration) return;
         if (CardPosition* r = reader.Get()) r->StartRead();
     });

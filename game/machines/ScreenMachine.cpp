@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/time/Routine.h"
 #include "game/core/MoneyMath.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/MachineReceipt.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
@@ -23,14 +23,6 @@ const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexist
 const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
 
-void Play(Sound sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-void PlayInOrder(std::vector<Sound> sounds) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySoundsInOrder(std::move(sounds));
-}
-
 std::string ReplaceName(std::string text, const std::string& name) {
     for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos; at = text.find(NAME_PLACEHOLDER, at + name.size()))
         text.replace(at, NAME_PLACEHOLDER.size(), name);
@@ -38,20 +30,6 @@ std::string ReplaceName(std::string text, const std::string& name) {
 }
 
 std::string Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
-
-template <class T>
-void SetText(const engine::scene::Handle<T>& text, const std::string& value) {
-    if (T* t = text.Get()) t->SetText(value);
-}
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-template <class T>
-void ShowOwner(const engine::scene::Handle<T>& component, bool visible) {
-    if (T* c = component.Get()) c->GetNode().SetActive(visible);
-}
 
 void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::Color color) {
     if (auto* i = image.Get()) i->color = color;
@@ -191,10 +169,7 @@ void ScreenMachine::EnableCardRead(float seconds) {
         if (isFinished || generation != armGeneration) return;
         if (CardPosition* r = reader.Get()) r->StartRead();
     };
-    if (ManagerTime::Instance)
-        StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, std::move(arm)));
-    else
-        StartRoutine(engine::time::MakeDelay(seconds, std::move(arm)));
+    ManagerTime::After(*this, seconds, std::move(arm));
 }
 
 void ScreenMachine::DisableUnusedColors() {
@@ -275,7 +250,7 @@ void ScreenMachine::OnReadCardTransfer(ColorPinType pinColor) {
             ShowProblem();
             return;
         }
-        Play(Sound::MoneySend);
+        ManagerAudio::Play(Sound::MoneySend);
         StopReader();
         HideTableBackButton();
         player->money = MoneyMath::Sub(player->money, amount);
@@ -284,7 +259,7 @@ void ScreenMachine::OnReadCardTransfer(ColorPinType pinColor) {
         if (callbackDone) callbackDone(player);
         return;
     }
-    Play(Sound::MoneyReceive);
+    ManagerAudio::Play(Sound::MoneyReceive);
     UpdatePaperData();
     PrintPaper();
     if (ManagerGame::Instance) ManagerGame::Instance->isPayingPlayer = false;
@@ -304,7 +279,7 @@ void ScreenMachine::OnReadCardSingle(ColorPinType pinColor) {
         ShowProblem();
         return;
     }
-    PlayInOrder({Sound::Print, actionType == ActionType::Payment ? Sound::MoneySend : Sound::MoneyReceive});
+    ManagerAudio::PlayInOrder({Sound::Print, actionType == ActionType::Payment ? Sound::MoneySend : Sound::MoneyReceive});
     PrintPaper();
     StopReader();
     HideTableBackButton();
@@ -413,7 +388,7 @@ void ScreenMachine::OnClickDone() {
     if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
     // A refused payment offers Cancel only.
     if (actionType == ActionType::Payment && player->money < amount) return;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
     if (actionType == ActionType::Payment)
@@ -425,14 +400,14 @@ void ScreenMachine::OnClickDone() {
 
 void ScreenMachine::OnClickCancel() {
     if (isFinished) return;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
     if (callbackCancel) callbackCancel();
 }
 
 void ScreenMachine::OnClickMachineHelp() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
 }
 

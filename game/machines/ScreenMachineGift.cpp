@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "engine/anim/TweenService.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/PlayerIdentification.h"
 #include "game/services/ManagerAudio.h"
+#include "game/services/ManagerTime.h"
 
 namespace game {
 
@@ -26,20 +28,6 @@ std::string ReplaceName(std::string text, const std::string& name) {
 }
 
 std::string Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
-
-template <class T>
-void SetText(const engine::scene::Handle<T>& text, const std::string& value) {
-    if (T* t = text.Get()) t->SetText(value);
-}
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-template <class T>
-void ShowOwner(const engine::scene::Handle<T>& component, bool visible) {
-    if (T* c = component.Get()) c->GetNode().SetActive(visible);
-}
 
 template <class T>
 const engine::scene::Handle<T>* At(const std::vector<engine::scene::Handle<T>>& list, std::size_t i) {
@@ -180,7 +168,7 @@ void ScreenMachineGift::OnReadCard(ColorPinType pinColor) {
     }
     player = std::move(found);
     UpdatePaperData();
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySoundsInOrder({Sound::Print, Sound::MoneyReceive});
+    ManagerAudio::PlayInOrder({Sound::Print, Sound::MoneyReceive});
     hasPrinted = true;
     MachineReceipt::Print(*this, rectTransMachine.Get(), rectTransPaper.Get(), rectTransButtons.Get(),
                           {stepMachine1.Get(), stepMachine2.Get(), buttonHelp.Get()});
@@ -198,7 +186,7 @@ void ScreenMachineGift::RearmLater() {
     Handle<CardPosition> reader = cardPosition;
     const std::uint64_t generation = armGeneration;
     // The routine belongs to this component, so `this` is alive when it fires.
-    PlayerIdentification::After(*this, REARM_SECONDS, [this, reader, generation] {
+    ManagerTime::After(*this, REARM_SECONDS, [this, reader, generation] {
         if (isFinished || generation != armGeneration) return;
         if (CardPosition* r = reader.Get()) r->StartRead();
     });
@@ -252,7 +240,7 @@ void ScreenMachineGift::OnClickPointGrey() { OnReadCard(ColorPinType::Grey); }
 
 void ScreenMachineGift::OnClickDone() {
     if (IsClosed() || !player || !hasPrinted) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
     // The receipt stays where it stands: the caller moves the paper and shrinks the buttons from there.
@@ -265,7 +253,7 @@ void ScreenMachineGift::OnClickDone() {
 
 void ScreenMachineGift::OnClickCancel() {
     if (IsClosed()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
     if (auto cancel = callbackCancel) cancel();

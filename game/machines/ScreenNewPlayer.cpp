@@ -7,8 +7,8 @@
 
 #include "engine/anim/TweenService.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
+#include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ManagerAudio.h"
@@ -43,24 +43,6 @@ const char* const TEXT_MSG[] = {
     "Escreva o nome do <b>quinto jogador</b>.",
     "Escreva o nome do <b>sexto jogador</b>.",
 };
-
-void Play(Sound sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-template <class T>
-void SetText(const engine::scene::Handle<T>& text, const std::string& value) {
-    if (T* t = text.Get()) t->SetText(value);
-}
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-template <class T>
-void ShowOwner(const engine::scene::Handle<T>& component, bool visible) {
-    if (T* c = component.Get()) c->GetNode().SetActive(visible);
-}
 
 // The art and the label of a paper button at full strength or dimmed, and whether it reacts.
 void SetButtonEnabled(const engine::scene::Handle<engine::scene::Node>& button,
@@ -230,7 +212,7 @@ void ScreenNewPlayer::SetName(const std::string& name) {
 }
 
 void ScreenNewPlayer::OnClickNext() {
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     if (stage != Stage::Name) return;
     if (!TypedName().empty())
         GoToStep(2);
@@ -306,7 +288,7 @@ void ScreenNewPlayer::OnReadCard(ColorPinType pinColor) {
     if (auto* icon = iconPlayerColor.Get()) icon->color = playerColor;
     FillPaper();
     SetButtonEnabled(buttonStartMatch, buttonStartGame, textStartGame, RegisteredCount() >= 1);
-    Play(Sound::Print);
+    ManagerAudio::Play(Sound::Print);
     stage = Stage::Printed;
     // The machine stays in sight below the receipt: its request comes back, and its pad controls go
     // until a redo asks for a colour again.
@@ -386,7 +368,7 @@ void ScreenNewPlayer::OnClickRegisterAnother() {
     if (registered || stage != Stage::Printed) return;
     registered = true;
     stage = Stage::Finished;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     AddPlayer();
     WithdrawPaper([] {
         if (ConfigRegisterPlayers::Instance) ConfigRegisterPlayers::Instance->NextPlayer();
@@ -396,7 +378,7 @@ void ScreenNewPlayer::OnClickRegisterAnother() {
 void ScreenNewPlayer::OnClickRedo() {
     // Once the player is handed over, the receipt is his.
     if (registered || stage != Stage::Printed) return;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     stage = Stage::Machine;
     ShowPadControls(true);
     if (CardPosition* reader = cardPosition.Get()) reader->StartRead();
@@ -419,7 +401,7 @@ void ScreenNewPlayer::OnClickStartMatch() {
     if (registered || stage != Stage::Printed) return;
     registered = true;
     stage = Stage::Finished;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     AddPlayer();
     Node* pane = popup.Get();
     auto finish = [self = Handle<ScreenNewPlayer>(this)] {
@@ -438,7 +420,7 @@ void ScreenNewPlayer::OnClickStartMatch() {
 }
 
 void ScreenNewPlayer::OnClickMachineHelp() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
 }
 
@@ -449,10 +431,7 @@ void ScreenNewPlayer::RearmReader(float seconds) {
         if (stage != Stage::Machine || generation != armGeneration) return;
         if (CardPosition* reader = cardPosition.Get()) reader->StartRead();
     };
-    if (ManagerTime::Instance)
-        StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(seconds, std::move(arm)));
-    else
-        StartRoutine(engine::time::MakeDelay(seconds, std::move(arm)));
+    ManagerTime::After(*this, seconds, std::move(arm));
 }
 
 void ScreenNewPlayer::SetBackButton(bool visible) {

@@ -4,6 +4,7 @@
 
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/core/NodeHandles.h"
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/storage/ManagerStorage.h"
@@ -11,14 +12,6 @@
 namespace game {
 
 namespace {
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-void PlayClick() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
-}
 
 std::int64_t InitialMoney() {
     return ManagerStorage::Instance ? ManagerStorage::Instance->GetInitialMoney()
@@ -54,7 +47,7 @@ void ScreenResetLife::Start() {
 void ScreenResetLife::OnClickYes() {
     // Once: a second tap, or one on a screen already leaving, changes nothing.
     if (hasReset || hasLeft || !player) return;
-    PlayClick();
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     hasReset = true;
     const std::int64_t initialMoney = InitialMoney();
     if (Text* balance = textBalance.Get()) balance->SetText("$ " + MyUtil::FormatTextMoney(initialMoney));
@@ -70,7 +63,7 @@ void ScreenResetLife::OnClickYes() {
 
 void ScreenResetLife::OnClickNo() {
     if (hasLeft) return;
-    PlayClick();
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     hasLeft = true;
     if (auto back = functionBack) back();
 }

@@ -3,17 +3,11 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/PlayerIdentification.h"
+#include "game/services/ManagerTime.h"
 
 namespace game {
-
-namespace {
-
-void Show(const engine::scene::Handle<engine::scene::Node>& node, bool visible) {
-    if (auto* n = node.Get()) n->SetActive(visible);
-}
-
-}  // namespace
 
 void ScreenResetLifeMachine::Describe(engine::scene::ComponentType<ScreenResetLifeMachine>& t) {
     t.Field("cardPosition", &ScreenResetLifeMachine::cardPosition)
@@ -82,7 +76,7 @@ void ScreenResetLifeMachine::RearmLater() {
     Handle<CardPosition> reader = cardPosition;
     const std::uint64_t generation = armGeneration;
     // The routine belongs to this component, so `this` is alive when it fires.
-    PlayerIdentification::After(*this, REARM_SECONDS, [this, reader, generation] {
+    ManagerTime::After(*this, REARM_SECONDS, [this, reader, generation] {
         if (generation != armGeneration) return;
         if (CardPosition* r = reader.Get()) r->StartRead();
     });

@@ -14,6 +14,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 #include "game/core/MyUtil.h"
+#include "game/core/NodeHandles.h"
 #include "game/services/ManagerAudio.h"
 #include "game/table/ManagerGame.h"
 
@@ -23,18 +24,6 @@ namespace {
 
 using engine::scene::Node;
 using engine::scene::Vector3;
-
-void Show(const engine::scene::Handle<Node>& node, bool visible) {
-    if (Node* n = node.Get()) n->SetActive(visible);
-}
-
-void SetText(const engine::scene::Handle<engine::ui::Text>& text, std::string value) {
-    if (auto* t = text.Get()) t->SetText(std::move(value));
-}
-
-void PlayClick() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
-}
 
 // The table's parts hidden during play; nothing while the table itself is being removed.
 void ShowTable(bool visible) {
@@ -141,7 +130,7 @@ void ManagerMiniGame::InitGame(std::function<void(std::int64_t)> finishCallback,
 
 void ManagerMiniGame::OnClickPlay() {
     if (!initialised || playing || finish) return;
-    PlayClick();
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     playing = true;
     Show(header, true);
     ShowTable(false);
@@ -152,7 +141,7 @@ void ManagerMiniGame::OnClickPlay() {
 
 void ManagerMiniGame::OnClickConfirm() {
     if (!finish || confirmed) return;
-    PlayClick();
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     confirmed = true;
     Show(popupFinal, false);
     ShowTable(true);

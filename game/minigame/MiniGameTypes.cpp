@@ -7,20 +7,11 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void RegisterOnce(engine::scene::TypeRegistry& registry, const char* name) {
-    if (!registry.Find(name)) registry.Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterMiniGameTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
-    RegisterOnce<ManagerMiniGame>(registry, "ManagerMiniGame");
-    RegisterOnce<ItemMiniGame>(registry, "ItemMiniGame");
-    RegisterOnce<MiniGameGallery>(registry, "MiniGameGallery");
+    registry.Register<ManagerMiniGame>("ManagerMiniGame");
+    registry.Register<ItemMiniGame>("ItemMiniGame");
+    registry.Register<MiniGameGallery>("MiniGameGallery");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/SceneTree.h"
+#include "game/core/SingleInstance.h"
 
 namespace game {
 
@@ -48,16 +49,11 @@ void ManagerPopup::Describe(engine::scene::ComponentType<ManagerPopup>& t) {
 
 void ManagerPopup::Awake() {
     popupList.clear();
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    ClaimInstance(Instance, *this);
 }
 
 void ManagerPopup::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 bool ManagerPopup::IsMachine(const TemplateRef& t) const {

@@ -8,6 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/time/Routine.h"
 #include "game/core/Ledger.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupHelpPayPlayer.h"
@@ -30,14 +31,6 @@ using ColorPinType = MyUtil::ColorPinType;
 
 constexpr ColorPinType ALL_COLORS[] = {ColorPinType::Red,    ColorPinType::Green,  ColorPinType::Blue,
                                        ColorPinType::Purple, ColorPinType::Yellow, ColorPinType::Grey};
-
-void Play(Sound sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-void DestroyNode(const engine::scene::Handle<Node>& node) {
-    if (Node* n = node.Get()) n->Destroy();
-}
 
 float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
@@ -81,7 +74,7 @@ void PopupCard::Describe(engine::scene::ComponentType<PopupCard>& t) {
 }
 
 void PopupCard::Awake() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     engine::platform::Device::Main().Vibrate();
 }
 
@@ -136,7 +129,7 @@ void PopupCard::Config(const CardUnexpected& card) {
 void PopupCard::OnClickTurn() {
     if (turned) return;
     turned = true;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     if (Node* node = hint.Get()) node->SetActive(false);
     if (auto* animator = popupAnimator.Get()) animator->SetTrigger(TRIGGER_TURN);
     if (auto* image = imagemButton.Get())
@@ -147,7 +140,7 @@ void PopupCard::OnClickTurn() {
 void PopupCard::OnClickPayReciveOK() {
     if (!turned || acted || GetNode().IsDestroying()) return;
     acted = true;
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     switch (cardUnexpected.payType) {
         case PayType::pay: Pay(); return;
         case PayType::payValue: PayValue(); return;

@@ -14,7 +14,7 @@ void PopupCardWarning::ConfigurePopup(std::function<void()> funcOK) { functionBu
 
 void PopupCardWarning::OnClickOk() {
     if (GetNode().IsDestroying()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     if (auto call = functionButtonOk) call();
 }
 

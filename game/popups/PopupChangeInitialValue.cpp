@@ -15,10 +15,6 @@ namespace game {
 
 namespace {
 
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
 std::int64_t StoredAmount() {
     return ManagerStorage::Instance ? ManagerStorage::Instance->GetInitialMoney() : PopupChangeInitialValue::DEFAULT_VALUE;
 }
@@ -105,18 +101,18 @@ std::optional<std::int64_t> PopupChangeInitialValue::TypedValue() const {
 }
 
 void PopupChangeInitialValue::OnClickDefault() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerStorage::Instance) ManagerStorage::Instance->SetInitialMoney(DEFAULT_VALUE);
     ShowStoredAmount();
 }
 
 void PopupChangeInitialValue::OnClickClose() {
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 
 void PopupChangeInitialValue::OnClickFinish() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     const engine::ui::TextInput* field = inputInitialValue.Get();
     bool typedSomething = field && !field->GetText().empty();
     std::optional<std::int64_t> value = TypedValue();

@@ -7,14 +7,6 @@
 
 namespace game {
 
-namespace {
-
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-}  // namespace
-
 void PopupConfirmBonus::Describe(engine::scene::ComponentType<PopupConfirmBonus>& type) {
     type.Field("textSalaryValue", &PopupConfirmBonus::textSalaryValue)
         .Handler("OnClickYes", &PopupConfirmBonus::OnClickYes)
@@ -30,14 +22,14 @@ void PopupConfirmBonus::ConfigurePopup(std::int64_t value, std::function<void()>
 
 void PopupConfirmBonus::OnClickYes() {
     if (GetNode().IsDestroying()) return;
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     if (auto call = functionButtonYes) call();
     GetNode().Destroy();
 }
 
 void PopupConfirmBonus::OnClickNo() {
     if (GetNode().IsDestroying()) return;
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     if (auto call = functionButtonNo) call();
     GetNode().Destroy();
 }

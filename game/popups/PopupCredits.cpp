@@ -15,7 +15,7 @@ void PopupCredits::Start() {
 
 void PopupCredits::OnClickClose() {
     if (GetNode().IsDestroying()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 

@@ -20,7 +20,7 @@ void PopupGameOver::Describe(engine::scene::ComponentType<PopupGameOver>& type) 
 }
 
 void PopupGameOver::Start() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     Configure();
 }
 
@@ -36,7 +36,7 @@ void PopupGameOver::Configure() {
 }
 
 void PopupGameOver::OnClickBackStart() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::MainMenu);
 }
 

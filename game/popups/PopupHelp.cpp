@@ -17,7 +17,7 @@ void PopupHelp::Configure(const std::string& title, const std::string& message) 
 
 void PopupHelp::OnClickClose() {
     if (GetNode().IsDestroying()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 

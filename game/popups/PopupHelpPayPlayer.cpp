@@ -24,7 +24,7 @@ void PopupHelpPayPlayer::Configure(const std::string& title, const std::string& 
 
 void PopupHelpPayPlayer::OnClickClose() {
     if (GetNode().IsDestroying()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click2);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click2);
     if (auto call = functionClickClose) call();
     GetNode().Destroy();
 }

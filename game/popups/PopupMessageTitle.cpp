@@ -7,14 +7,6 @@
 
 namespace game {
 
-namespace {
-
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-}  // namespace
-
 void PopupMessageTitle::Describe(engine::scene::ComponentType<PopupMessageTitle>& type) {
     type.Field("textTitle", &PopupMessageTitle::textTitle)
         .Field("textDescription", &PopupMessageTitle::textDescription)
@@ -42,14 +34,14 @@ void PopupMessageTitle::ConfigurePopup(const std::string& title, const std::stri
 
 void PopupMessageTitle::OnClickYes() {
     if (GetNode().IsDestroying()) return;
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     // A copy: the callback may configure this popup again.
     if (auto call = functionButtonYes) call();
 }
 
 void PopupMessageTitle::OnClickNo() {
     if (GetNode().IsDestroying()) return;
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     if (auto call = functionButtonNo) call();
 }
 

@@ -6,14 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-}  // namespace
-
 void PopupMessageTitleOk::Describe(engine::scene::ComponentType<PopupMessageTitleOk>& type) {
     type.Field("textTitle", &PopupMessageTitleOk::textTitle)
         .Field("textDescription", &PopupMessageTitleOk::textDescription)
@@ -29,7 +21,7 @@ void PopupMessageTitleOk::ConfigurePopup(const std::string& title, const std::st
 
 void PopupMessageTitleOk::OnClickOk() {
     if (GetNode().IsDestroying()) return;
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     // A copy: the callback may configure this popup again.
     if (auto call = functionButtonOk) call();
 }

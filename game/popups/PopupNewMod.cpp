@@ -74,7 +74,7 @@ void PopupNewMod::OnClickBack() {
 
 void PopupNewMod::OnClickClose() {
     if (GetNode().IsDestroying()) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click2);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click2);
     GetNode().Destroy();
 }
 

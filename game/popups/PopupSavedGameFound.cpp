@@ -20,10 +20,6 @@ std::string Replace(std::string text, const std::string& value) {
     return text;
 }
 
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
 void GoTo(ManagerScene::SceneType scene) {
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(scene);
 }
@@ -49,7 +45,7 @@ void PopupSavedGameFound::Start() {
     if (!ManagerStorage::Instance)
         return ShowDamaged(ManagerStorage::Status::Failure("Não foi possível ler a partida salva.", "no storage service"));
     auto saved = ManagerStorage::Instance->GetSavedGameData();
-    if (!saved) return ShowDamaged(saved.As<engine::serial::Done>());
+    if (!saved) return ShowDamaged(saved.As<engine::platform::Done>());
     if (!saved.Value()) {
         damaged = true;
         if (auto* n = panelOffer.Get()) n->SetActive(false);
@@ -92,12 +88,12 @@ void PopupSavedGameFound::OnClickNo() {
 }
 
 void PopupSavedGameFound::OnClickNewMatch() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     GoTo(ManagerScene::SceneType::ChooseGameMode);
 }
 
 void PopupSavedGameFound::OnClickClose() {
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 

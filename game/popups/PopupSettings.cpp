@@ -24,10 +24,6 @@ using engine::scene::Handle;
 using engine::scene::Node;
 using SceneType = ManagerScene::SceneType;
 
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
 SceneType CurrentScene() { return ManagerScene::Instance ? ManagerScene::Instance->actualScene : SceneType::TOTAL; }
 
 void GoTo(SceneType scene) {
@@ -107,13 +103,13 @@ void PopupSettings::Start() {
 }
 
 void PopupSettings::OnClickClose() {
-    Play(ManagerAudio::SoundEffectTypes::PopupClose);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::PopupClose);
     GetNode().Destroy();
 }
 
 void PopupSettings::OnClickSoundOn() {
     // The click sounds before unmuting, so it is silent when the sound was off.
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerAudio::Instance) ManagerAudio::Instance->SetMute(false);
     ShowSound(true);
 }
@@ -124,22 +120,22 @@ void PopupSettings::OnClickSoundOff() {
 }
 
 void PopupSettings::OnClickRestartGame() {
-    Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     Confirm(MyUtil::TEXT_RESTART_GAME_TITLE, MyUtil::TEXT_RESTART_GAME, &PopupSettings::RestartMatch);
 }
 
 void PopupSettings::OnClickFinishGame() {
-    Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     Confirm(MyUtil::TEXT_FINISH_GAME_TITLE, MyUtil::TEXT_FINISH_GAME, &PopupSettings::FinishMatch);
 }
 
 void PopupSettings::OnClickChangeInitialValue() {
-    Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) Open(ManagerPopup::Instance->templatePopupHelpBiggerFixed);
 }
 
 void PopupSettings::OnClickCredits() {
-    Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) Open(ManagerPopup::Instance->templatePopupCredits);
 }
 
@@ -152,9 +148,9 @@ void PopupSettings::RestartMatch() {
         MyUtil::players = std::vector<std::shared_ptr<Player>>(MyUtil::players);
     }
     Ledger::Open(initialMoney);
-    engine::serial::Status saved =
+    engine::platform::Status saved =
         storage ? storage->SaveGame()
-                : engine::serial::Status::Failure("Não foi possível salvar a partida. (no storage service)");
+                : engine::platform::Status::Failure("Não foi possível salvar a partida. (no storage service)");
     SaveFailureNotice::After(saved, [] { GoTo(SceneType::Game); });
 }
 

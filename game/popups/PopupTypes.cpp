@@ -1,6 +1,7 @@
 #include "game/popups/PopupTypes.h"
 
 #include "engine/scene/TypeInfo.h"
+#include "game/popups/ManagerPopup.h"
 #include "game/popups/ManagerUnexpected.h"
 #include "game/popups/PopupCard.h"
 #include "game/popups/PopupCardWarning.h"
@@ -22,6 +23,7 @@ namespace game {
 
 void RegisterPopupTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
+    registry.Register<ManagerPopup>("ManagerPopup");
     registry.Register<PopupMessageTitle>("PopupMessageTitle");
     registry.Register<PopupMessageTitleOk>("PopupMessageTitleOk");
     registry.Register<PopupHelp>("PopupHelp");

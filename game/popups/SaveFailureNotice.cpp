@@ -8,7 +8,7 @@
 
 namespace game {
 
-void SaveFailureNotice::After(const engine::serial::Status& saved, std::function<void()> next) {
+void SaveFailureNotice::After(const engine::platform::Status& saved, std::function<void()> next) {
     if (saved) {
         if (next) next();
         return;

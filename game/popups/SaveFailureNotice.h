@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ public:
     // Runs `next` at once after a successful save. After a failed one it logs the whole reason, opens
     // the message popup with the players' sentence of it and runs `next` when its OK (or the back key)
     // is pressed; without a popup service it only logs and runs `next`.
-    static void After(const engine::serial::Status& saved, std::function<void()> next);
+    static void After(const engine::platform::Status& saved, std::function<void()> next);
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ void ButtonGeneric::Describe(engine::scene::ComponentType<ButtonGeneric>& type) 
 }
 
 void ButtonGeneric::CustomMouseClick() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ void ButtonPopupMessage::Describe(engine::scene::ComponentType<ButtonPopupMessag
 }
 
 void ButtonPopupMessage::CustomMouseClick() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
 }
 
 }  // namespace game

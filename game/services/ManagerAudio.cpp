@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/time/Routine.h"
+#include "game/core/SingleInstance.h"
 #include "game/services/SoundBank.h"
 #include "game/storage/ManagerStorage.h"
 
@@ -25,13 +26,7 @@ ManagerAudio::ManagerAudio() {
 void ManagerAudio::Describe(engine::scene::ComponentType<ManagerAudio>&) {}
 
 void ManagerAudio::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-        FollowDevice();
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    if (ClaimInstance(Instance, *this)) FollowDevice();
 }
 
 void ManagerAudio::Start() {
@@ -50,6 +45,14 @@ void ManagerAudio::OnDestroy() {
     if (Instance != this) return;
     for (AudioSource* source : Sources()) source->Stop();
     Instance = nullptr;
+}
+
+void ManagerAudio::Play(SoundEffectTypes sound) {
+    if (Instance) Instance->PlaySound(sound);
+}
+
+void ManagerAudio::PlayInOrder(std::vector<SoundEffectTypes> sounds) {
+    if (Instance) Instance->PlaySoundsInOrder(std::move(sounds));
 }
 
 void ManagerAudio::FollowDevice() {

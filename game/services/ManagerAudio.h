@@ -81,6 +81,9 @@ public:
     // has passed (held while the game is paused). The list is read as the sequence goes.
     void PlaySoundsInOrder(std::shared_ptr<const std::vector<SoundEffectTypes>> sounds);
     void PlaySoundsInOrder(std::vector<SoundEffectTypes> sounds);
+    // The same through the instance, when the service is up (scenes also run without it in tests).
+    static void Play(SoundEffectTypes sound);
+    static void PlayInOrder(std::vector<SoundEffectTypes> sounds);
 
     void SetVolumeSoundEffects(float newVolume);
     void SetVolumeMusic(float newVolume);

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
+#include "game/core/SingleInstance.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/PopupMessageTitleOk.h"
@@ -26,16 +27,11 @@ ManagerInput* ManagerInput::Instance = nullptr;
 void ManagerInput::Describe(engine::scene::ComponentType<ManagerInput>&) {}
 
 void ManagerInput::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    ClaimInstance(Instance, *this);
 }
 
 void ManagerInput::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 void ManagerInput::Update() {
@@ -97,7 +93,7 @@ bool ManagerInput::PressTagged(const char* tag) {
 void ManagerInput::AskToQuit() {
     ManagerPopup* popups = ManagerPopup::Instance;
     if (!popups) return;
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->templatePopupMessageTitle);
     if (!popup) return;
     auto* question = popup->GetComponentInChildren<PopupMessageTitle>();
@@ -111,7 +107,7 @@ void ManagerInput::AskToQuit() {
 }
 
 void ManagerInput::GoBackTo(SceneType scene) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Back);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Back);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(scene);
 }
 

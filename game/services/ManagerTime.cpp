@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/time/Clock.h"
+#include "game/core/SingleInstance.h"
 
 namespace game {
 
@@ -24,16 +25,11 @@ std::optional<float> ManagerTime::DelayedCall::Resume() {
 void ManagerTime::Describe(engine::scene::ComponentType<ManagerTime>&) {}
 
 void ManagerTime::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    ClaimInstance(Instance, *this);
 }
 
 void ManagerTime::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 void ManagerTime::isPaused(bool value) {
@@ -48,6 +44,13 @@ void ManagerTime::Continue() { isPaused(false); }
 std::unique_ptr<engine::time::Routine> ManagerTime::WaitSomeSecondsTo(float timeWaiting,
                                                                       std::function<void()> callback) {
     return std::make_unique<DelayedCall>(timeWaiting, std::move(callback));
+}
+
+void ManagerTime::After(engine::scene::Component& owner, float seconds, std::function<void()> callback) {
+    if (Instance)
+        owner.StartRoutine(Instance->WaitSomeSecondsTo(seconds, std::move(callback)));
+    else
+        owner.StartRoutine(engine::time::MakeDelay(seconds, std::move(callback)));
 }
 
 void ManagerTime::ResetForNewScene() {

@@ -49,6 +49,9 @@ public:
     // Builds a delayed call without starting it; the caller starts it on one of its own components
     // (Component::StartRoutine). A wait of 0 still lets one frame pass.
     std::unique_ptr<engine::time::Routine> WaitSomeSecondsTo(float timeWaiting, std::function<void()> callback);
+    // Runs `callback` after `seconds` of game time, as a routine owned by `owner` (it ends with it):
+    // a delayed call of the instance, or the engine's delay while the service is not up.
+    static void After(engine::scene::Component& owner, float seconds, std::function<void()> callback);
 
     // Every scene starts with time running: clears the pause of the instance (if any) and sets the
     // time scale to 1. The scene switch calls it before a scene is loaded.

@@ -10,10 +10,6 @@ namespace game {
 
 namespace {
 
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
 // Whether the digits still make a number that the grouped display can show (it reads them as a
 // signed 32-bit value), so that a keypad given a longer `maxChars` cannot overflow.
 bool FitsDisplay(const std::string& digits) {
@@ -61,12 +57,12 @@ void ScreenInputValue::OnClick8() { OnClickDigit('8'); }
 void ScreenInputValue::OnClick9() { OnClickDigit('9'); }
 
 void ScreenInputValue::OnClick000() {
-    Play(ManagerAudio::SoundEffectTypes::InputNumber);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::InputNumber);
     for (int i = 0; i < 3; ++i) OnClickDigit('0');
 }
 
 void ScreenInputValue::OnClickDigit(char digit) {
-    Play(ManagerAudio::SoundEffectTypes::InputNumber);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::InputNumber);
     engine::ui::Text* text = textValue.Get();
     std::size_t shown = text ? text->GetText().size() : value.empty() ? 0 : MyUtil::FormatTextMoney(value).size();
     if (maxChars <= 0 || shown >= static_cast<std::size_t>(maxChars)) return;
@@ -76,14 +72,14 @@ void ScreenInputValue::OnClickDigit(char digit) {
 }
 
 void ScreenInputValue::OnClickBackspace() {
-    Play(ManagerAudio::SoundEffectTypes::Click2);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click2);
     if (value.empty()) return;
     value.pop_back();
     ShowValue();
 }
 
 void ScreenInputValue::OnClickOk() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     std::erase(value, '.');
     if (value.empty()) return;
     std::int64_t amount = 0;

@@ -9,7 +9,9 @@
 #include "game/services/ButtonSpriteScale.h"
 #include "game/services/ButtonSpriteSwitch.h"
 #include "game/services/KeypadGallery.h"
+#include "game/services/ManagerAudio.h"
 #include "game/services/ManagerInput.h"
+#include "game/services/ManagerTime.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/services/Scroll.h"
 #include "game/services/ScrollableAreaSnap.h"
@@ -18,9 +20,6 @@
 namespace game {
 
 void RegisterServicesTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     auto& registry = engine::scene::TypeRegistry::Main();
     registry.Register<Anchor>("Anchor");
     registry.Register<ButtonGeneric>("ButtonGeneric");
@@ -29,7 +28,9 @@ void RegisterServicesTypes() {
     registry.Register<ButtonSpriteScale>("ButtonSpriteScale");
     registry.Register<ButtonSpriteSwitch>("ButtonSpriteSwitch");
     registry.Register<KeypadGallery>("KeypadGallery");
+    registry.Register<ManagerAudio>("ManagerAudio");
     registry.Register<ManagerInput>("ManagerInput");
+    registry.Register<ManagerTime>("ManagerTime");
     registry.Register<ScreenInputValue>("ScreenInputValue");
     registry.Register<SliderGeneric>("SliderGeneric");
     registry.Register<Scroll>("Scroll");

@@ -483,21 +483,21 @@ std::string SoundBank::Name(ManagerAudio::MusicType type) {
     return "Soundtrack1";
 }
 
-bool SoundBank::ExportWav(const std::string& folder, std::string& error) {
+engine::platform::Status SoundBank::ExportWav(const std::string& folder) {
+    using engine::audio::synth::WavFile;
+    using engine::platform::Status;
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec || (!folder.empty() && !std::filesystem::is_directory(folder))) {
-        error = "cannot create the folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder");
-        return false;
-    }
+    if (ec || (!folder.empty() && !std::filesystem::is_directory(folder)))
+        return Status::Failure("cannot create the folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder"));
     std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const auto music = ManagerAudio::MusicType::Soundtrack1;
-    if (!engine::audio::synth::WavFile::Write(prefix + Name(music) + ".wav", MakeMusic(music), error)) return false;
+    if (Status written = WavFile::Write(prefix + Name(music) + ".wav", MakeMusic(music)); !written) return written;
     for (int i = 0; i < EFFECT_COUNT; ++i) {
         auto type = static_cast<Sfx>(i);
-        if (!engine::audio::synth::WavFile::Write(prefix + Name(type) + ".wav", MakeEffect(type), error)) return false;
+        if (Status written = WavFile::Write(prefix + Name(type) + ".wav", MakeEffect(type)); !written) return written;
     }
-    return true;
+    return engine::platform::Success();
 }
 
 }  // namespace game

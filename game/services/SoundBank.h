@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/PcmBuffer.h"
+#include "engine/platform/Result.h"
 #include "game/services/ManagerAudio.h"
 
 namespace game {
@@ -29,7 +30,7 @@ public:
     static engine::audio::PcmBuffer MakeMusic(ManagerAudio::MusicType type);
 
     // Writes the thirteen sounds as NAME.wav into `folder`, created with its parents if missing.
-    static bool ExportWav(const std::string& folder, std::string& error);
+    static engine::platform::Status ExportWav(const std::string& folder);
 };
 
 }  // namespace game

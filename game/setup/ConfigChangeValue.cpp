@@ -32,7 +32,7 @@ void ConfigChangeValue::OnClickChangeValue() {
 }
 
 void ConfigChangeValue::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 

@@ -24,7 +24,7 @@ void ConfigChooseCardMode::OnDestroy() {
 }
 
 void ConfigChooseCardMode::OnClickWithCard() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (!ManagerPopup::Instance) return;
     // The card mode is set only by the warning's OK.
     if (auto* warning = setup::OpenPopup<PopupCardWarning>(ManagerPopup::Instance->TemplatePopupCardWarning)) {
@@ -36,18 +36,18 @@ void ConfigChooseCardMode::OnClickWithCard() {
 }
 
 void ConfigChooseCardMode::OnClickWithoutCard() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::RegisterPlayers);
     MyUtil::playWithCards = false;
 }
 
 void ConfigChooseCardMode::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 
 void ConfigChooseCardMode::OnClickBackToGameMode() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Back);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Back);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::ChooseGameMode);
 }
 

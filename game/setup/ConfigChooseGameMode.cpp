@@ -81,23 +81,23 @@ void ConfigChooseGameMode::ChangeToogle(engine::ui::Toggle& toggle) {
 }
 
 void ConfigChooseGameMode::OnClickButtonHelp() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Help);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Help);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->TemplatePopupNewMod);
 }
 
 void ConfigChooseGameMode::OnClickConfirm() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     StoreModes();
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::ChooseCardMode);
 }
 
 void ConfigChooseGameMode::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 
 void ConfigChooseGameMode::OnClickBackToMenu() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Back);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Back);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::MainMenu);
 }
 

@@ -19,7 +19,7 @@ void ConfigMainMenu::OnDestroy() {
 }
 
 void ConfigMainMenu::OnClickPlay() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerStorage::Instance && ManagerStorage::Instance->HasSavedGame() && ManagerPopup::Instance) {
         ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->TemplateSavedGame);
         return;
@@ -28,7 +28,7 @@ void ConfigMainMenu::OnClickPlay() {
 }
 
 void ConfigMainMenu::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 

@@ -40,12 +40,12 @@ void ConfigRegisterPlayers::CreateMachine() {
 }
 
 void ConfigRegisterPlayers::OnClickBack() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Back);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Back);
     if (actionOnBack) actionOnBack();
 }
 
 void ConfigRegisterPlayers::OnClickSettings() {
-    setup::Play(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
 }
 
@@ -78,7 +78,7 @@ void ConfigRegisterPlayers::StartGame() {
         MyUtil::transactions[static_cast<std::size_t>(player->id)].push_back(record);
     }
     auto saved = ManagerStorage::Instance ? ManagerStorage::Instance->SaveGame()
-                                          : engine::serial::Status::Failure("Não foi possível salvar a partida.", "no storage service");
+                                          : engine::platform::Status::Failure("Não foi possível salvar a partida.", "no storage service");
     SaveFailureNotice::After(saved, [] {
         if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::ChangeValue);
     });

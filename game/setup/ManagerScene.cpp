@@ -8,6 +8,7 @@
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
+#include "game/core/SingleInstance.h"
 #include "game/services/ManagerTime.h"
 
 namespace game {
@@ -44,12 +45,7 @@ ManagerScene::Metrics ManagerScene::Measure(float pixelWidth, float pixelHeight,
 }
 
 void ManagerScene::Awake() {
-    if (Instance && Instance != this) {
-        GetNode().Destroy();
-        return;
-    }
-    Instance = this;
-    GetNode().KeepAcrossScenes();
+    if (!ClaimInstance(Instance, *this)) return;
     engine::platform::Device::Main().SetKeepScreenOn(true);
     auto& screen = engine::platform::ScreenMetrics::Main();
     auto m = Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()),
@@ -61,7 +57,7 @@ void ManagerScene::Awake() {
 }
 
 void ManagerScene::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 void ManagerScene::ChangeScene(SceneType sceneToGo) {

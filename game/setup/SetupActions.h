@@ -7,9 +7,6 @@
 
 namespace game::setup {
 
-// Plays an effect when the audio manager is up (scenes also run without it in tests).
-void Play(ManagerAudio::SoundEffectTypes sound);
-
 // Opens the popup of a template through the popup manager and returns the component of type T on it,
 // or null when the manager, the template or the component is missing.
 template <class T>

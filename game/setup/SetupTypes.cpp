@@ -12,9 +12,6 @@
 namespace game {
 
 void RegisterSetupTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     auto& registry = engine::scene::TypeRegistry::Main();
     registry.Register<ManagerScene>("ManagerScene");
     registry.Register<ConfigIntro>("ConfigIntro");

@@ -8,8 +8,8 @@
 
 namespace game {
 
-engine::serial::Status InitialMoney::Apply(std::int64_t amount) {
-    using engine::serial::Status;
+engine::platform::Status InitialMoney::Apply(std::int64_t amount) {
+    using engine::platform::Status;
     if (amount < 0) return Status::Failure("O valor inicial não pode ser negativo.");
     if (!MoneyMath::InRange(amount)) return Status::Failure("O valor inicial é grande demais.");
     ManagerStorage* storage = ManagerStorage::Instance;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ public:
     // Stores `amount` as the initial-money setting, gives it to every player, reopens the ledger so that
     // each opening record carries it, and saves the match. A negative amount changes nothing and fails.
     // A failed save leaves the match in memory as applied and the previous file untouched.
-    static engine::serial::Status Apply(std::int64_t amount);
+    static engine::platform::Status Apply(std::int64_t amount);
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/platform/Settings.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
+#include "game/core/SingleInstance.h"
 #include "game/storage/ColorText.h"
 #include "game/storage/SaveDataFormat.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 using engine::platform::FileSystem;
 using engine::platform::Settings;
-using engine::serial::Result;
-using engine::serial::Status;
+using engine::platform::Result;
+using engine::platform::Status;
 
 Settings& Store() { return Settings::Default(); }
 
@@ -95,19 +96,14 @@ ManagerStorage* ManagerStorage::Instance = nullptr;
 void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
 
 void ManagerStorage::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GetNode().KeepAcrossScenes();
-        // A kill in the middle of a save leaves its temporary file behind.
-        for (const std::string& name : FileSystem::RemoveInterruptedWrites(FileSystem::GetDataFolder()))
-            engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
-    } else if (Instance != this) {
-        GetNode().Destroy();
-    }
+    if (!ClaimInstance(Instance, *this)) return;
+    // A kill in the middle of a save leaves its temporary file behind.
+    for (const std::string& name : FileSystem::RemoveInterruptedWrites(FileSystem::GetDataFolder()))
+        engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
 }
 
 void ManagerStorage::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(Instance, *this);
 }
 
 float ManagerStorage::GetMusicVolume() {
@@ -163,11 +159,9 @@ void ManagerStorage::SetInitialMoney(std::int64_t value) {
 std::string ManagerStorage::SavedGamePath() { return FileSystem::DataPath(SAVE_FILE_NAME); }
 
 Result<SaveDataModel> ManagerStorage::ReadSaveFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!FileSystem::ReadFile(path, SaveDataFormat::MAX_FILE_BYTES, bytes, reason))
-        return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva.", reason);
-    auto model = SaveDataFormat::Read(bytes);
+    auto bytes = FileSystem::ReadFile(path, SaveDataFormat::MAX_FILE_BYTES);
+    if (!bytes) return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva.", bytes.Error());
+    auto model = SaveDataFormat::Read(bytes.Value());
     if (!model)
         return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", model.Error());
     if (std::string problem = PlayableProblem(model.Value()); !problem.empty())
@@ -191,11 +185,10 @@ Status ManagerStorage::WriteSaveFile(const std::string& path, const SaveDataMode
     if (std::string problem = SaveDataFormat::Check(model); !problem.empty())
         return Status::Failure("A partida tem dados inválidos e não foi salva.", problem);
     std::vector<std::uint8_t> bytes = SaveDataFormat::Write(model);
-    std::string reason;
-    if (!FileSystem::WriteFileAtomic(path, bytes, reason))
+    if (Status written = FileSystem::WriteFileAtomic(path, bytes); !written)
         return Status::Failure("Não foi possível salvar a partida: " + WriteProblem(FileSystem::LastErrorCode()) + ".",
-                               reason);
-    return engine::serial::Success();
+                               written.Error());
+    return engine::platform::Success();
 }
 
 Status ManagerStorage::SaveGame() {
@@ -208,13 +201,13 @@ Status ManagerStorage::SaveGame() {
 }
 
 Status ManagerStorage::LoadGame() {
-    if (!HasSavedGame()) return engine::serial::Success();
+    if (!HasSavedGame()) return engine::platform::Success();
     auto model = ReadSaveFile(SavedGamePath());
-    if (!model) return model.As<engine::serial::Done>();
+    if (!model) return model.As<engine::platform::Done>();
     MyUtil::players = CastToListPlayer(model.Value().players);
     MyUtil::transactions = CastToTransaction(model.Value().transactions);
     MyUtil::playWithCards = model.Value().playWithCards;
-    return engine::serial::Success();
+    return engine::platform::Success();
 }
 
 bool ManagerStorage::HasSavedGame() { return FileSystem::Exists(SavedGamePath()); }
@@ -228,27 +221,24 @@ Result<std::optional<SaveDataModel>> ManagerStorage::GetSavedGameData() {
 }
 
 Status ManagerStorage::EraseGameData() {
-    std::string reason;
-    if (!FileSystem::DeleteFile(SavedGamePath(), reason))
-        return Status::Failure("Não foi possível apagar a partida salva.", reason);
-    return engine::serial::Success();
+    if (Status deleted = FileSystem::DeleteFile(SavedGamePath()); !deleted)
+        return Status::Failure("Não foi possível apagar a partida salva.", deleted.Error());
+    return engine::platform::Success();
 }
 
 Result<std::string> ManagerStorage::QuarantineSavedGame() {
     std::string path = SavedGamePath();
     if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para mover.");
-    std::string moved, reason;
-    if (!FileSystem::MoveAside(path, DAMAGED_KIND, moved, reason))
-        return Result<std::string>::Failure("Não foi possível mover a partida danificada.", reason);
+    auto moved = FileSystem::MoveAside(path, DAMAGED_KIND);
+    if (!moved) return Result<std::string>::Failure("Não foi possível mover a partida danificada.", moved.Error());
     return moved;
 }
 
 Result<std::string> ManagerStorage::SetAsideSavedGame() {
     std::string path = SavedGamePath();
     if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para guardar.");
-    std::string moved, reason;
-    if (!FileSystem::MoveAside(path, PREVIOUS_KIND, moved, reason))
-        return Result<std::string>::Failure("Não foi possível guardar a partida anterior.", reason);
+    auto moved = FileSystem::MoveAside(path, PREVIOUS_KIND);
+    if (!moved) return Result<std::string>::Failure("Não foi possível guardar a partida anterior.", moved.Error());
     // The names sort by the time of the move; within one second by the "-N" that follows it.
     std::string prefix = SAVE_FILE_NAME + "." + PREVIOUS_KIND + "-";
     struct Copy {
@@ -269,8 +259,8 @@ Result<std::string> ManagerStorage::SetAsideSavedGame() {
         return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number);
     });
     for (std::size_t i = KEPT_PREVIOUS_MATCHES; i < copies.size(); ++i) {
-        std::string ignored;
-        if (!FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name), ignored)) engine::platform::Log::Write(ignored);
+        if (Status deleted = FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name)); !deleted)
+            engine::platform::Log::Write(deleted.Error());
     }
     return moved;
 }

@@ -8,7 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 #include "game/core/Player.h"
 #include "game/core/Transaction.h"
 #include "game/storage/SaveDataModel.h"
@@ -23,8 +23,8 @@ class ManagerStorage : public engine::scene::Component {
     MAQ_COMPONENT(ManagerStorage)
 public:
     template <class T>
-    using Result = engine::serial::Result<T>;
-    using Status = engine::serial::Status;
+    using Result = engine::platform::Result<T>;
+    using Status = engine::platform::Status;
 
     static ManagerStorage* Instance;
 

@@ -14,6 +14,7 @@ namespace game {
 namespace {
 
 using namespace engine::serial;
+using engine::platform::Result;
 
 constexpr std::string_view MSCORLIB = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 constexpr std::string_view LIST_PREFIX = "System.Collections.Generic.List`1[[";
@@ -605,7 +606,7 @@ void SaveDataFormat::Write(const SaveDataModel& model, std::vector<std::uint8_t>
     GraphWriter(model, out).Run();
 }
 
-engine::serial::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::uint8_t> bytes) {
+engine::platform::Result<SaveDataModel> SaveDataFormat::Read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MAX_FILE_BYTES)
         return Result<SaveDataModel>::Failure("the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
     static const NrbfReader reader(AllowedClass, StreamLimits());

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 #include "game/storage/SaveDataModel.h"
 
 namespace game {
@@ -37,7 +37,7 @@ public:
     static void Write(const SaveDataModel& model, std::vector<std::uint8_t>& out);
 
     // The reason of a failure is an English sentence for logs and the command line.
-    static engine::serial::Result<SaveDataModel> Read(std::span<const std::uint8_t> bytes);
+    static engine::platform::Result<SaveDataModel> Read(std::span<const std::uint8_t> bytes);
 
     // The content rules above; empty when the model satisfies them.
     static std::string Check(const SaveDataModel& model);

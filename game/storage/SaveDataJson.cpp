@@ -94,7 +94,7 @@ ordered_json SaveDataJson::ToJson(const SaveDataModel& model) {
             {"date", model.date.ToIsoString()}};
 }
 
-engine::serial::Result<SaveDataModel> SaveDataJson::FromJson(const json& j) {
+engine::platform::Result<SaveDataModel> SaveDataJson::FromJson(const json& j) {
     try {
         OnlyKeys(j, {"players", "transactions", "playWithCards", "date"}, "the match");
         SaveDataModel model;
@@ -127,7 +127,7 @@ engine::serial::Result<SaveDataModel> SaveDataJson::FromJson(const json& j) {
         model.date = *date;
         return model;
     } catch (const JsonError& e) {
-        return engine::serial::Result<SaveDataModel>::Failure(e.reason);
+        return engine::platform::Result<SaveDataModel>::Failure(e.reason);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 #include "game/storage/SaveDataModel.h"
 
 namespace game {
@@ -17,7 +17,7 @@ class SaveDataJson {
 public:
     static nlohmann::ordered_json ToJson(const SaveDataModel& model);
     // Strict: every key present with its type, integers within their range, a real date; other keys refused.
-    static engine::serial::Result<SaveDataModel> FromJson(const nlohmann::json& json);
+    static engine::platform::Result<SaveDataModel> FromJson(const nlohmann::json& json);
 };
 
 }  // namespace game

@@ -47,9 +47,9 @@ int Usage(std::ostream& err) {
 }
 
 bool UseDataFolder(const std::string& dataDir, std::ostream& err) {
-    std::string reason;
-    if (FileSystem::SetDataFolder(dataDir, &reason)) return true;
-    err << "Pasta de dados inutilizável: " << reason << "\n";
+    auto folder = FileSystem::SetDataFolder(dataDir);
+    if (folder) return true;
+    err << "Pasta de dados inutilizável: " << folder.Error() << "\n";
     return false;
 }
 
@@ -140,9 +140,8 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
             err << "As configurações não puderam ser lidas e valem as de fábrica: " << store.Damage() << "\n";
             return 1;
         }
-        std::string reason;
-        if (!store.Load(&reason)) {
-            err << "Não foi possível ler as configurações: " << reason << "\n";
+        if (auto loaded = store.Load(); !loaded) {
+            err << "Não foi possível ler as configurações: " << loaded.Error() << "\n";
             return 1;
         }
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -198,9 +197,8 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
                 break;
             }
         }
-        std::string reason;
-        if (!store.Flush(&reason)) {
-            err << "Não foi possível gravar as configurações: " << reason << "\n";
+        if (auto flushed = store.Flush(); !flushed) {
+            err << "Não foi possível gravar as configurações: " << flushed.Error() << "\n";
             return 1;
         }
         return 0;

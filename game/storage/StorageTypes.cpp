@@ -6,8 +6,7 @@
 namespace game {
 
 void RegisterStorageTypes() {
-    auto& registry = engine::scene::TypeRegistry::Main();
-    if (!registry.Find("ManagerStorage")) registry.Register<ManagerStorage>("ManagerStorage");
+    engine::scene::TypeRegistry::Main().Register<ManagerStorage>("ManagerStorage");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/core/NodeHandles.h"
 #include "game/machines/ScreenBalance.h"
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
@@ -42,14 +43,6 @@ using engine::scene::Node;
 constexpr const char* ERROR_STEP = "!!! ERRO !!! ManagerGame - Step inexistente: ";
 constexpr const char* ERROR_BACK = "!!! ERRO !!! ManagerGame - Passo inesperado";
 constexpr const char* POPUP_LAYER = "CanvasPopup";
-
-void Play(Sound sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-void DestroyNode(const engine::scene::Handle<Node>& node) {
-    if (Node* n = node.Get()) n->Destroy();
-}
 
 ScreenBalanceMachine* BalanceMachineOf(Node* screen) {
     return screen ? screen->GetComponentInChildren<ScreenBalanceMachine>() : nullptr;
@@ -207,7 +200,7 @@ Node* ManagerGame::CreateStepScreen(const engine::scene::TemplateRef& screenTemp
 }
 
 Node* ManagerGame::OpenOperation(const engine::scene::TemplateRef& screenTemplate, Holder holder) {
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     ClearPopups();
     Node* screen = CreateStepScreen(screenTemplate, holder, POS_POPUP_STEP_2);
     popupStep2 = screen;
@@ -247,18 +240,13 @@ ScreenMachine* ManagerGame::AdvanceToMachine(std::int32_t toStep) {
 // ---- Back and the small buttons ----
 
 void ManagerGame::OnClickBack() {
-    Play(Sound::Back);
-    Handle<ManagerGame> self(this);
+    ManagerAudio::Play(Sound::Back);
     switch (step) {
         case 1: return;
         case 2: {
             step = 1;
             isPayingPlayer = false;
-            Handle<Node> leaving = popupStep2;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_2, POS_MAIN_1, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep2 == leaving) table->popupStep2.Reset();
-            });
+            SlideBackFrom(2);
             SetBackButton(false);
             return;
         }
@@ -269,11 +257,7 @@ void ManagerGame::OnClickBack() {
             DestroyNode(pendingHelpPopup);
             pendingHelpPopup.Reset();
             pendingHelpArm = nullptr;
-            Handle<Node> leaving = popupStep3;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_3, POS_MAIN_2, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep3 == leaving) table->popupStep3.Reset();
-            });
+            SlideBackFrom(3);
             if (ScreenBalanceMachine* balance = BalanceMachineOf(popupStep2.Get()))
                 if (CardPosition* reader = balance->cardPosition.Get()) reader->StartRead();
             // The reset-of-life machine read its card before the question: it reads the next one.
@@ -284,29 +268,35 @@ void ManagerGame::OnClickBack() {
         }
         case 4: {
             step = 3;
-            Handle<Node> leaving = popupStep4;
-            Slide(tweenMain ? tweenMain->GetNode().position : POS_MAIN_4, POS_MAIN_3, [self, leaving] {
-                DestroyNode(leaving);
-                if (ManagerGame* table = self.Get(); table && table->popupStep4 == leaving) table->popupStep4.Reset();
-            });
+            SlideBackFrom(4);
             return;
         }
         default: throw std::runtime_error(ERROR_BACK);
     }
 }
 
+void ManagerGame::SlideBackFrom(std::int32_t stepOf) {
+    Handle<ManagerGame> self(this);
+    Handle<Node> leaving = StepScreen(stepOf);
+    Vector3 from = tweenMain ? tweenMain->GetNode().position : StripPosition(stepOf);
+    Slide(from, StripPosition(stepOf - 1), [self, leaving, stepOf] {
+        DestroyNode(leaving);
+        if (ManagerGame* table = self.Get(); table && table->StepScreen(stepOf) == leaving) table->StepScreen(stepOf).Reset();
+    });
+}
+
 void ManagerGame::OnClickStart() {
-    Play(Sound::Click1);
+    ManagerAudio::Play(Sound::Click1);
     DestroyNode(popupStart);
 }
 
 void ManagerGame::OnClickSettings() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     if (ManagerPopup* popups = ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(popups->templatePopupSettings);
 }
 
 void ManagerGame::OnClickHelp() {
-    Play(Sound::Popup);
+    ManagerAudio::Play(Sound::Popup);
     ClearPopups();
     if (ManagerPopup* popups = ManagerPopup::Instance)
         ManagerPopup::InstantiatePopupCanvas(popups->templatePopupHelpBiggerFixed);

@@ -137,6 +137,9 @@ private:
 
     // One slide of the strip (EaseOut, one second) with its completion, and the main machine with it.
     void Slide(Vector3 from, Vector3 to, std::function<void()> completion);
+    // Slides the strip back from step `stepOf` to the one before; the screen of `stepOf` is destroyed
+    // when it arrives (and forgotten, unless a new one took its place meanwhile).
+    void SlideBackFrom(std::int32_t stepOf);
     // A copy of a popup-manager template placed on the strip (or the main machine) at `position`.
     Node* CreateStepScreen(const engine::scene::TemplateRef& screenTemplate, Holder holder, Vector3 position);
     // Step 1 to 2: the operation's first screen, strip from POS_MAIN_1 to POS_MAIN_2, back button shown.

@@ -44,12 +44,12 @@ void PlayerFinalBalance::UpdateBalance(std::int64_t value) {
 }
 
 void PlayerFinalBalance::OnClickPlus() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerGame::Instance) ManagerGame::Instance->CreateFinalBalanceInput(true, index);
 }
 
 void PlayerFinalBalance::OnClickMinus() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerGame::Instance) ManagerGame::Instance->CreateFinalBalanceInput(false, index);
 }
 

@@ -34,18 +34,18 @@ PlayerFinalBalance* ScreenGameOver::Row(std::int32_t indice) const {
 }
 
 void ScreenGameOver::OnClickFinishGame() {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Popup);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (Node* open = popupGameOver.Get(); open && !open->IsDestroying()) return;
-    engine::serial::Status erased = ManagerStorage::Instance
+    engine::platform::Status erased = ManagerStorage::Instance
                                         ? ManagerStorage::Instance->EraseGameData()
-                                        : engine::serial::Status::Failure(
+                                        : engine::platform::Status::Failure(
                                               "Não foi possível apagar a partida salva. (no storage service)");
     ManagerPopup* popups = ManagerPopup::Instance;
     if (popups) popupGameOver = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupGameOver);
     if (!erased) TellEraseFailure(erased);
 }
 
-void ScreenGameOver::TellEraseFailure(const engine::serial::Status& erased) {
+void ScreenGameOver::TellEraseFailure(const engine::platform::Status& erased) {
     engine::platform::Log::Write(erased.Error());
     ManagerPopup* popups = ManagerPopup::Instance;
     Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;

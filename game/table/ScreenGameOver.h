@@ -8,7 +8,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
-#include "engine/serial/Result.h"
+#include "engine/platform/Result.h"
 #include "game/table/PlayerFinalBalance.h"
 
 namespace game {
@@ -41,7 +41,7 @@ public:
 
 private:
     // Opens the message popup above the ranking telling why the saved match is still there.
-    static void TellEraseFailure(const engine::serial::Status& erased);
+    static void TellEraseFailure(const engine::platform::Status& erased);
 
     // The game-over popup this screen opened; a second tap while it is up opens no other.
     Handle<engine::scene::Node> popupGameOver;

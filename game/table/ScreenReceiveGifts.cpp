@@ -10,25 +10,17 @@
 
 namespace game {
 
-namespace {
-
-void Play(ManagerAudio::SoundEffectTypes sound) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(sound);
-}
-
-}  // namespace
-
 void ScreenReceiveGifts::Describe(engine::scene::ComponentType<ScreenReceiveGifts>& t) {
     t.Handler("OnClick1000", &ScreenReceiveGifts::OnClick1000).Handler("OnClick2000", &ScreenReceiveGifts::OnClick2000);
 }
 
 void ScreenReceiveGifts::OnClick1000() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     CheckIfSomeoneHasntMoney(GIFT_SMALL);
 }
 
 void ScreenReceiveGifts::OnClick2000() {
-    Play(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     CheckIfSomeoneHasntMoney(GIFT_LARGE);
 }
 
@@ -40,7 +32,7 @@ std::shared_ptr<Player> ScreenReceiveGifts::FirstWithout(std::int64_t amount) {
 
 void ScreenReceiveGifts::CheckIfSomeoneHasntMoney(std::int64_t amount) {
     if (std::shared_ptr<Player> poor = FirstWithout(amount)) {
-        Play(ManagerAudio::SoundEffectTypes::Popup);
+        ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
         ManagerPopup* popups = ManagerPopup::Instance;
         engine::scene::Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
         auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;

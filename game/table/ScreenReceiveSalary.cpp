@@ -19,7 +19,7 @@ void ScreenReceiveSalary::Describe(engine::scene::ComponentType<ScreenReceiveSal
 void ScreenReceiveSalary::Configure(std::function<void(std::int64_t)> newCallback) { callback = std::move(newCallback); }
 
 void ScreenReceiveSalary::Choose(std::int64_t salary) {
-    if (ManagerAudio::Instance) ManagerAudio::Instance->PlaySound(ManagerAudio::SoundEffectTypes::Click1);
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (auto chosen = callback) chosen(salary);
 }
 

@@ -11,11 +11,11 @@ namespace game {
 
 void RegisterTableTypes() {
     auto& registry = engine::scene::TypeRegistry::Main();
-    if (!registry.Find("ManagerGame")) registry.Register<ManagerGame>("ManagerGame");
-    if (!registry.Find("ScreenReceiveSalary")) registry.Register<ScreenReceiveSalary>("ScreenReceiveSalary");
-    if (!registry.Find("ScreenReceiveGifts")) registry.Register<ScreenReceiveGifts>("ScreenReceiveGifts");
-    if (!registry.Find("PlayerFinalBalance")) registry.Register<PlayerFinalBalance>("PlayerFinalBalance");
-    if (!registry.Find("ScreenGameOver")) registry.Register<ScreenGameOver>("ScreenGameOver");
+    registry.Register<ManagerGame>("ManagerGame");
+    registry.Register<ScreenReceiveSalary>("ScreenReceiveSalary");
+    registry.Register<ScreenReceiveGifts>("ScreenReceiveGifts");
+    registry.Register<PlayerFinalBalance>("PlayerFinalBalance");
+    registry.Register<ScreenGameOver>("ScreenGameOver");
 }
 
 }  // namespace game

@@ -23,10 +23,7 @@ void TweenBase::Play(float timeDelay) {
     }
     // The routine belongs to this component and ends with it, so `this` is alive when it fires.
     auto start = [this] { InternalPlay(); };
-    if (ManagerTime::Instance)
-        StartRoutine(ManagerTime::Instance->WaitSomeSecondsTo(timeDelay, start));
-    else
-        StartRoutine(std::make_unique<ManagerTime::DelayedCall>(timeDelay, start));
+    ManagerTime::After(*this, timeDelay, start);
 }
 
 void TweenBase::InternalPlay() {

@@ -1,33 +1,25 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/scene/Vector3.h"
-#include "game/tween/TweenBase.h"
+#include "game/tween/TweenTransform.h"
 
 namespace game {
 
 // Moves its node's local (anchored) position from PosLocalInitial to PosLocalFinal.
-class TweenPosition : public TweenBase {
+class TweenPosition : public TweenTransform<TweenPosition, &engine::scene::Node::position> {
     MAQ_COMPONENT(TweenPosition)
 public:
-    using Vector3 = engine::scene::Vector3;
-
-    engine::scene::Node* myTransform = nullptr;
     Vector3 PosLocalInitial;
     Vector3 PosLocalFinal;
     Vector3 PosDelta;
 
-    static void Describe(engine::scene::ComponentType<TweenPosition>& type);
+    static constexpr Vector3 TweenPosition::*INITIAL = &TweenPosition::PosLocalInitial;
+    static constexpr Vector3 TweenPosition::*FINAL = &TweenPosition::PosLocalFinal;
+    static constexpr Vector3 TweenPosition::*DELTA = &TweenPosition::PosDelta;
 
-    // Stores the curve, values, duration, destroy-on-end and callback (may be empty) and the delta.
-    // A run in progress goes on from its start time with the new values.
-    void Configure(TweenStatic::TweenType type, Vector3 posLocalInitial, Vector3 posLocalFinal, float duration,
-                   bool destroy, std::function<void()> callback = nullptr);
-
-protected:
-    void Bind() override;
-    void Apply(float elapsed) override;
-    void ApplyFinal() override;
+    static void Describe(engine::scene::ComponentType<TweenPosition>& t) {
+        DescribeValues(t, "PosLocalInitial", "PosLocalFinal");
+    }
 };
 
 }  // namespace game

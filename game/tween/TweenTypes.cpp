@@ -1,7 +1,6 @@
 #include "game/tween/TweenTypes.h"
 
 #include "engine/scene/TypeInfo.h"
-#include "game/services/ManagerTime.h"
 #include "game/tween/TweenNumber.h"
 #include "game/tween/TweenPosition.h"
 #include "game/tween/TweenRotation.h"
@@ -14,9 +13,6 @@
 namespace game {
 
 void RegisterTweenTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     auto& registry = engine::scene::TypeRegistry::Main();
     registry.Register<TweenPosition>("TweenPosition");
     registry.Register<TweenRotation>("TweenRotation");
@@ -26,8 +22,6 @@ void RegisterTweenTypes() {
     registry.Register<TweenSpriteAlphaText>("TweenSpriteAlphaText");
     registry.Register<TweenSpriteScale>("TweenSpriteScale");
     registry.Register<TweenSpriteScaleText>("TweenSpriteScaleText");
-    // The time service the tweens delay through; skipped when another group registered it first.
-    if (!registry.Find(std::string_view("ManagerTime"))) registry.Register<ManagerTime>("ManagerTime");
 }
 
 }  // namespace game

@@ -57,7 +57,7 @@ public:
     AppTestFrame& operator=(const AppTestFrame&) = delete;
 
     engine::scene::SceneTree& Tree() { return *tree; }
-    engine::audio::RecordingAudioDevice& Device() { return device; }
+    engine::audio::recording::RecordingAudioDevice& Device() { return device; }
 
     void Frame() { loop->Frame(FRAME_SECONDS); }
     void Frames(int count) {
@@ -122,7 +122,7 @@ private:
         engine::platform::ScreenMetrics::Main().Reset();
     }
 
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     std::unique_ptr<engine::scene::SceneTree> tree;
     std::unique_ptr<engine::host::FrameLoop> loop;
 };

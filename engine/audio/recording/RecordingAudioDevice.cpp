@@ -2,7 +2,7 @@
 
 #include "engine/time/Clock.h"
 
-namespace engine::audio {
+namespace engine::audio::recording {
 
 void RecordingAudioDevice::Record(CallType type, int channel, ClipId clip, bool loop, float volume) {
     auto& clock = time::Clock::Main();
@@ -59,4 +59,4 @@ float RecordingAudioDevice::VolumeOn(int channel) const {
     return ValidChannel(channel) ? channels[channel].volume : 0.0f;
 }
 
-}  // namespace engine::audio
+}  // namespace engine::audio::recording

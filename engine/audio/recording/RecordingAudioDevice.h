@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 
-namespace engine::audio {
+namespace engine::audio::recording {
 
 // A silent device that records every call with the game time it happened at (tests read it).
 // A channel counts as playing from Play until Stop, or until the clip's length has passed on the
@@ -60,4 +60,4 @@ private:
     std::array<ChannelState, CHANNELS> channels{};
 };
 
-}  // namespace engine::audio
+}  // namespace engine::audio::recording

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace engine::audio {
+namespace engine::audio::sdl {
 
 namespace {
 
@@ -16,20 +16,19 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() { Close(); }
 
-bool SdlMixerAudioDevice::Open(std::string* error) {
-    if (open) return true;
+platform::Status SdlMixerAudioDevice::Open() {
+    if (open) return platform::Success();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error) *error = std::string("no audio output: ") + SDL_GetError();
-            return false;
+            return platform::Status::Failure(std::string("no audio output: ") + SDL_GetError());
         }
         initialisedAudio = true;
     }
     if (Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_BUFFER_FRAMES) != 0) {
-        if (error) *error = std::string("the audio output did not open: ") + Mix_GetError();
+        std::string reason = std::string("the audio output did not open: ") + Mix_GetError();
         if (initialisedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initialisedAudio = false;
-        return false;
+        return platform::Status::Failure(std::move(reason));
     }
     int frequency = 0;
     Uint16 format = 0;
@@ -46,7 +45,7 @@ bool SdlMixerAudioDevice::Open(std::string* error) {
         Mix_Volume(channel, MixerVolume(state.volume));
         if (state.wanted && state.loop) Play(channel, state.clip, true, state.volume);
     }
-    return true;
+    return platform::Success();
 }
 
 void SdlMixerAudioDevice::Close() {
@@ -127,4 +126,4 @@ bool SdlMixerAudioDevice::IsPlaying(int channel) const {
     return open && ValidChannel(channel) && Mix_Playing(channel) != 0;
 }
 
-}  // namespace engine::audio
+}  // namespace engine::audio::sdl

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/Result.h"
 
 struct Mix_Chunk;
 
-namespace engine::audio {
+namespace engine::audio::sdl {
 
 // The speakers, through SDL_mixer: every clip becomes a Mix_Chunk converted to the output's format,
 // every channel a mixer channel. The output can be opened later than the clips are made (a browser
@@ -25,9 +26,9 @@ public:
     SdlMixerAudioDevice() = default;
     ~SdlMixerAudioDevice() override;
 
-    // Opens the audio output (initialising SDL's audio subsystem if needed). False with a reason when
+    // Opens the audio output (initialising SDL's audio subsystem if needed). A failure with a reason when
     // there is none. Harmless when already open.
-    bool Open(std::string* error = nullptr);
+    platform::Status Open();
     bool IsOpen() const { return open; }
     void Close();
 
@@ -62,4 +63,4 @@ private:
     std::array<ChannelState, CHANNELS> channels{};
 };
 
-}  // namespace engine::audio
+}  // namespace engine::audio::sdl

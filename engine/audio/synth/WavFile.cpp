@@ -39,8 +39,8 @@ std::vector<std::uint8_t> WavFile::Encode(const PcmBuffer& pcm) {
     return out;
 }
 
-bool WavFile::Write(const std::string& path, const PcmBuffer& pcm, std::string& error) {
-    return platform::FileSystem::WriteFileAtomic(path, Encode(pcm), error);
+platform::Status WavFile::Write(const std::string& path, const PcmBuffer& pcm) {
+    return platform::FileSystem::WriteFileAtomic(path, Encode(pcm));
 }
 
 }  // namespace engine::audio::synth

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/PcmBuffer.h"
+#include "engine/platform/Result.h"
 
 namespace engine::audio::synth {
 
@@ -13,7 +14,7 @@ class WavFile {
 public:
     static std::vector<std::uint8_t> Encode(const PcmBuffer& pcm);
     // Writes atomically through the platform's file access.
-    static bool Write(const std::string& path, const PcmBuffer& pcm, std::string& error);
+    static platform::Status Write(const std::string& path, const PcmBuffer& pcm);
 };
 
 }  // namespace engine::audio::synth

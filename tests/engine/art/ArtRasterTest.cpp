@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Assets.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
 using namespace engine;
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // The art rasterised alone at width x height through the cache and read back over black.
 render::FrameImage Raster(const std::string& name, int width, int height) {
-    auto renderer = render::SdlRenderer::CreateSoftware(width, height);
+    auto renderer = render::sdl::SdlRenderer::CreateSoftware(width, height);
     renderer->BeginFrame();
     renderer->Clear({0.0f, 0.0f, 0.0f, 1.0f});
     renderer->Draw(renderer->Textures().Art(name, width, height), render::TextureDraw{});
@@ -50,7 +50,7 @@ TEST(ArtRasterTest, EveryArtRasterisesTheSameTwice) {
         if (entry.path().extension() == ".svg") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     ASSERT_GT(names.size(), 50u);
-    render::TextureCache sizes(*render::SdlRenderer::CreateSoftware(1, 1));
+    render::TextureCache sizes(*render::sdl::SdlRenderer::CreateSoftware(1, 1));
     for (const std::string& name : names) {
         const scene::Vector2 own = sizes.ArtSize(name);
         for (int longSide : {97, 300, 640}) {

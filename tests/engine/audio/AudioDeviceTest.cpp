@@ -9,6 +9,8 @@
 #include "engine/time/Clock.h"
 
 using namespace engine::audio;
+using engine::audio::recording::RecordingAudioDevice;
+using engine::audio::sdl::SdlMixerAudioDevice;
 using engine::time::Clock;
 
 namespace {
@@ -127,8 +129,8 @@ TEST(SdlMixerAudioDeviceTest, PlaysThroughTheMixerAndStartsAWantedLoopWhenTheOut
 
     device.Play(0, music, true, 0.5f);  // before the output opens: silent, remembered
     EXPECT_FALSE(device.IsPlaying(0));
-    std::string error;
-    ASSERT_TRUE(device.Open(&error)) << error;  // the tests run with SDL's dummy audio driver
+    auto opened = device.Open();
+    ASSERT_TRUE(opened) << opened.Error();  // the tests run with SDL's dummy audio driver
     EXPECT_TRUE(device.IsPlaying(0));
 
     device.Play(1, effect, false, 1.0f);

@@ -24,26 +24,23 @@ TEST(CommandLine, NumbersThatAreNotFiniteOrOutOfRangeAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-        std::string error;
-        EXPECT_FALSE(CommandLine::Parse(c.args, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        auto parsed = CommandLine::Parse(c.args);
+        EXPECT_FALSE(parsed);
+        EXPECT_NE(parsed.Error().find(c.reason), std::string::npos) << parsed.Error();
     }
-    std::string error;
-    auto line = CommandLine::Parse({"--dpi", "420.5", "--size", "1080x2340"}, error);
-    ASSERT_TRUE(line) << error;
+    auto line = CommandLine::Parse({"--dpi", "420.5", "--size", "1080x2340"});
+    ASSERT_TRUE(line) << line.Error();
     EXPECT_EQ(line->dpi, 420.5f);
 }
 
 TEST(CommandLine, HelpInEitherSpellingAndNotAfterASubcommand) {
     for (const char* spelling : {"--help", "-h"}) {
-        std::string error;
-        auto line = CommandLine::Parse({"--headless", spelling}, error);
-        ASSERT_TRUE(line) << error;
+        auto line = CommandLine::Parse({"--headless", spelling});
+        ASSERT_TRUE(line) << line.Error();
         EXPECT_TRUE(line->help);
     }
-    std::string error;
-    auto line = CommandLine::Parse({"settings", "set", "-h", "1"}, error);
-    ASSERT_TRUE(line) << error;
+    auto line = CommandLine::Parse({"settings", "set", "-h", "1"});
+    ASSERT_TRUE(line) << line.Error();
     EXPECT_FALSE(line->help);
     EXPECT_EQ(line->words, (std::vector<std::string>{"settings", "set", "-h", "1"}));
 }
@@ -59,15 +56,14 @@ TEST(CommandLine, TheUsageAndTheReadmeNameEveryOptionAndCommand) {
                                "--scene", "--frames", "--assets", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(readme.str().find(option), std::string::npos) << option;
-        std::string error;
         std::vector<std::string> args{option};
         if (std::string(option) != "--headless" && std::string(option) != "--help") args.push_back("1");
         if (std::string(option) == "--size") args.back() = "10x10";
-        EXPECT_TRUE(CommandLine::Parse(args, error)) << option << ": " << error;
+        auto parsed = CommandLine::Parse(args);
+        EXPECT_TRUE(parsed) << option << ": " << parsed.Error();
     }
-    std::string error;
-    auto line = CommandLine::Parse({"--assets", "/opt/maquininha/layouts"}, error);
-    ASSERT_TRUE(line) << error;
+    auto line = CommandLine::Parse({"--assets", "/opt/maquininha/layouts"});
+    ASSERT_TRUE(line) << line.Error();
     EXPECT_EQ(line->assets, "/opt/maquininha/layouts");
     for (const char* command : {"sounds export DIR", "savefile show", "savefile check", "savefile make FILE",
                                 "settings show", "settings set KEY VALUE"}) {

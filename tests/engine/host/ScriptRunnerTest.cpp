@@ -110,8 +110,11 @@ protected:
     void TearDown() override { engine::scene::SceneTree::SetCurrent(nullptr); }
 
     bool Play(const std::string& source) {
-        auto lines = engine::host::ParseScript(source, error);
-        if (!lines) return false;
+        auto lines = engine::host::ParseScript(source);
+        if (!lines) {
+            error = lines.Error();
+            return false;
+        }
         return runner.Run(*lines, "t.script", error);
     }
 

@@ -64,7 +64,7 @@ TEST_F(PlatformStoreTest, DamagedSettingsFilesReadAsEmptyOrSkipTheBadEntries) {
         SCOPED_TRACE(content);
         std::ofstream(path, std::ios::trunc) << content;
         Settings store(path);
-        EXPECT_EQ(store.Load(), loads);
+        EXPECT_EQ(store.Load().Ok(), loads);
         EXPECT_TRUE(store.Entries().empty());
     }
     std::filesystem::remove(path);
@@ -76,24 +76,27 @@ TEST_F(PlatformStoreTest, DamagedSettingsFilesReadAsEmptyOrSkipTheBadEntries) {
 
 TEST_F(PlatformStoreTest, AtomicWriteReplacesWholeFilesOnly) {
     std::string path = folder + "/data.bin";
-    std::string error;
-    std::vector<std::uint8_t> first(1000, 1), second(10, 2), read;
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, first, error)) << error;
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, second, error)) << error;
-    ASSERT_TRUE(FileSystem::ReadFile(path, 10, read, error)) << error;
-    EXPECT_EQ(read, second);
-    EXPECT_FALSE(FileSystem::ReadFile(path, 9, read, error));
-    EXPECT_NE(error.find("larger than 9 bytes"), std::string::npos) << error;
+    std::vector<std::uint8_t> first(1000, 1), second(10, 2);
+    auto written = FileSystem::WriteFileAtomic(path, first);
+    ASSERT_TRUE(written) << written.Error();
+    written = FileSystem::WriteFileAtomic(path, second);
+    ASSERT_TRUE(written) << written.Error();
+    auto read = FileSystem::ReadFile(path, 10);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value(), second);
+    read = FileSystem::ReadFile(path, 9);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.Error().find("larger than 9 bytes"), std::string::npos) << read.Error();
     EXPECT_EQ(FileSystem::LastErrorCode(), EFBIG);
 
-    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/missing/data.bin", second, error));
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/missing/data.bin", second));
     EXPECT_EQ(FileSystem::LastErrorCode(), ENOENT);
     std::filesystem::create_directories(folder + "/busy/x");
-    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/busy", second, error));
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(folder + "/busy", second));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);  // data.bin and busy
 
-    EXPECT_TRUE(FileSystem::DeleteFile(path, error));
-    EXPECT_TRUE(FileSystem::DeleteFile(path, error));
+    EXPECT_TRUE(FileSystem::DeleteFile(path));
+    EXPECT_TRUE(FileSystem::DeleteFile(path));
     EXPECT_FALSE(FileSystem::Exists(path));
 }
 

@@ -13,7 +13,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
@@ -112,7 +112,7 @@ protected:
         platform::Assets::SetRoot(root.string());
         tree.SetScreenSize({720.0f, 1280.0f});
         scenes.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
-        animated = render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+        animated = render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
     }
     void TearDown() override {
         platform::Assets::SetRoot(previousRoot);
@@ -126,7 +126,7 @@ protected:
         return frame;
     }
     render::FrameImage Still() {
-        auto fresh = render::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
+        auto fresh = render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         return Draw(*fresh);
     }
 
@@ -168,7 +168,7 @@ protected:
     fs::path root;
     scene::SceneTree tree;
     render::SceneRenderer scenes;
-    std::unique_ptr<render::SdlRenderer> animated;
+    std::unique_ptr<render::sdl::SdlRenderer> animated;
 };
 
 // A scale from 0.3 to 1 over 12 frames: every frame in between stays close to the exact raster

@@ -8,7 +8,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Image.h"
@@ -89,7 +89,7 @@ protected:
     std::string previousRoot;
     scene::SceneTree tree;
     render::SceneRenderer scenes;
-    std::unique_ptr<render::SdlRenderer> renderer = render::SdlRenderer::CreateSoftware(720, 1280);
+    std::unique_ptr<render::sdl::SdlRenderer> renderer = render::sdl::SdlRenderer::CreateSoftware(720, 1280);
 };
 
 TEST_F(SceneRendererTest, TintAndAlphaMultiplyDownTheTree) {
@@ -207,7 +207,7 @@ TEST_F(SceneRendererTest, RotationAndMirroringMoveTheArtsQuadrant) {
 }
 
 TEST_F(SceneRendererTest, ArtIsRasterisedOnceAtTheExactPixelSize) {
-    renderer = render::SdlRenderer::CreateSoftware(1080, 1920);  // 1.5 pixels per unit
+    renderer = render::sdl::SdlRenderer::CreateSoftware(1080, 1920);  // 1.5 pixels per unit
     auto& image = AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {100, 50}, {}, "corner");
     auto& cache = renderer->Textures();
     Frame();
@@ -233,7 +233,7 @@ TEST_F(SceneRendererTest, ArtIsRasterisedOnceAtTheExactPixelSize) {
 }
 
 TEST_F(SceneRendererTest, AReducedRasterIsStretchedToTheDrawnSize) {
-    renderer = render::SdlRenderer::CreateSoftware(1080, 1920);
+    renderer = render::sdl::SdlRenderer::CreateSoftware(1080, 1920);
     auto& image = AddImage(tree.SceneRoot(), "Back", {0, 0, 0}, {100, 50}, {}, "corner");
     image.rasterScale = 0.5f;
     auto& cache = renderer->Textures();
@@ -313,10 +313,10 @@ TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
     AddImage(tree.SceneRoot(), "Corner", {0, 0, 0}, {300, 300}, {}, "corner");
     scenes.Render(tree, *renderer);
     auto path = root / "frame.png";
-    std::string error;
-    ASSERT_TRUE(renderer->SavePng(path.string(), &error)) << error;
+    auto saved = renderer->SavePng(path.string());
+    ASSERT_TRUE(saved) << saved.Error();
     EXPECT_GT(fs::file_size(path), 100u);
-    EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string(), &error));
+    EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string()));
 }
 
 }  // namespace
@@ -326,7 +326,7 @@ TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
 // content reaching beyond the frame (a step parked one screen width away, a wide bar) is clipped to it,
 // and a turned copy (drawn through SDL, not the blending loop) is clipped as well.
 TEST_F(SceneRendererTest, AShortScreenShowsTheFrameScaledAndClipsContentToIt) {
-    renderer = render::SdlRenderer::CreateSoftware(720, 720);
+    renderer = render::sdl::SdlRenderer::CreateSoftware(720, 720);
     tree.SetScreenSize({720.0f, 720.0f});
     const float s = 720.0f / 1280.0f;
     ASSERT_FLOAT_EQ(tree.ContentScale(), s);

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlBitmap.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 using namespace engine;
 
@@ -56,10 +57,10 @@ TEST(StretchedCopyTest, MatchesABilinearStretchAtEverySize) {
     } cases[] = {{17, 13}, {39, 29}, {41, 31}, {55, 41}, {80, 60}, {121, 90}, {40, 7}, {9, 30}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height));
-        auto renderer = render::SdlRenderer::CreateSoftware(k.width + 6, k.height + 6);
+        auto renderer = render::sdl::SdlRenderer::CreateSoftware(k.width + 6, k.height + 6);
         SDL_Surface* source = Picture(sw, sh);
         SDL_Surface* reference = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-        std::unique_ptr<render::Texture> texture = renderer->AdoptTexture(source);
+        std::unique_ptr<render::Texture> texture = renderer->AdoptTexture(render::sdl::BitmapFromSurface(source));
         ASSERT_TRUE(texture);
         renderer->Clear({0.0f, 0.0f, 0.0f, 1.0f});
         render::TextureDraw draw;

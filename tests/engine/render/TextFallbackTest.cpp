@@ -4,10 +4,11 @@
 #include <string>
 
 #include "engine/render/FontLibrary.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextCache.h"
 
 using namespace engine::render;
+using engine::render::sdl::SdlRenderer;
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 
 // A scene on a headless renderer over a black background, with helpers to read the ink.
 class DrawableTestFrame {
 public:
     explicit DrawableTestFrame(int pixelWidth = 720, int pixelHeight = 1280)
-        : renderer(engine::render::SdlRenderer::CreateSoftware(pixelWidth, pixelHeight)) {
+        : renderer(engine::render::sdl::SdlRenderer::CreateSoftware(pixelWidth, pixelHeight)) {
         tree.SetScreenSize({720.0f, 720.0f * static_cast<float>(pixelHeight) / static_cast<float>(pixelWidth)});
         scenes.background = {0.0f, 0.0f, 0.0f, 1.0f};
     }
@@ -63,6 +63,6 @@ public:
 
     engine::scene::SceneTree tree;
     engine::render::SceneRenderer scenes;
-    std::unique_ptr<engine::render::SdlRenderer> renderer;
+    std::unique_ptr<engine::render::sdl::SdlRenderer> renderer;
     engine::render::FrameImage frame;
 };

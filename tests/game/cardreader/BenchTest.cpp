@@ -14,8 +14,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
-#include "game/cardreader/CardReaderTypes.h"
+#include "game/GameTypes.h"
 #include "game/cardreader/bench/ConfigTest.h"
 #include "game/cardreader/bench/ConfigTest1.h"
 #include "game/cardreader/bench/TestAnchor.h"
@@ -45,8 +44,7 @@ constexpr Color WHITE{1, 1, 1, 1};
 class BenchRig {
 public:
     BenchRig() {
-        engine::ui::RegisterUiTypes();
-        game::RegisterCardReaderTypes();
+        game::RegisterGameTypes();
         MyUtil::Reset();
         Input::Main().Reset();
         Input::Main().SetScreenPixels(1080, 1920);
@@ -253,7 +251,7 @@ TEST(BenchTest, ClearRemovesEveryMarkerAndNewTouchesMakeNewOnes) {
 }
 
 TEST(BenchTest, MarkerColourFollowsTheFingerId) {
-    engine::ui::RegisterUiTypes();
+    game::RegisterGameTypes();
     const Color templateColor{0.1f, 0.2f, 0.3f, 1.0f};
     const std::pair<std::int64_t, Color> cases[] = {
         {0, MyUtil::COLOR_PIN_BLUE_OFF}, {1, MyUtil::COLOR_PIN_GREEN_OFF}, {2, MyUtil::COLOR_PIN_YELLOW},

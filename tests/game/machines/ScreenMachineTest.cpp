@@ -23,7 +23,7 @@
 #include "game/tween/TweenPosition.h"
 #include "tests/support/AppTestFrame.h"
 
-using engine::audio::RecordingAudioDevice;
+using engine::audio::recording::RecordingAudioDevice;
 using engine::input::Input;
 using engine::input::InputEvent;
 using engine::scene::Handle;

@@ -30,7 +30,7 @@
 #include "game/storage/ManagerStorage.h"
 #include "tests/support/AppTestFrame.h"
 
-using engine::audio::RecordingAudioDevice;
+using engine::audio::recording::RecordingAudioDevice;
 using engine::input::Input;
 using engine::input::InputEvent;
 using engine::scene::Node;

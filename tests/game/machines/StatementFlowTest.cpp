@@ -122,7 +122,7 @@ public:
     }
 
     test_support::AppTestFrame app;
-    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::audio::recording::RecordingAudioDevice& device = app.Device();
     engine::scene::SceneTree& tree = app.Tree();
     std::string folder;
     PlayerRef ana, beto;

@@ -144,7 +144,7 @@ public:
 
 private:
 
-    engine::audio::RecordingAudioDevice device;
+    engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};
     std::string folder;

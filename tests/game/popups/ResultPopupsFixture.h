@@ -137,7 +137,7 @@ protected:
 
     Node help{"Help"}, credits{"Credits"};  // outlive the tree that refers to them
     test_support::AppTestFrame app;
-    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::audio::recording::RecordingAudioDevice& device = app.Device();
     engine::scene::SceneTree* const tree = &app.Tree();
     std::vector<std::string> scenes;
     std::string folder;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextInput.h"
 #include "game/popups/PopupChangeInitialValue.h"
@@ -129,7 +129,7 @@ TEST_F(ResultPopupsTemplatesTest, EveryTemplateLoadsBindsItsFieldsAndDraws) {
         float layoutHeight = 720.0f * static_cast<float>(screen.height) / static_cast<float>(screen.width);
         Resize(layoutHeight);
         background.size = tree->ScreenSize();
-        auto renderer = engine::render::SdlRenderer::CreateSoftware(screen.width, screen.height);
+        auto renderer = engine::render::sdl::SdlRenderer::CreateSoftware(screen.width, screen.height);
         ASSERT_NE(renderer, nullptr);
         engine::render::SceneRenderer scenes;
         for (const Case& c : cases) {

@@ -107,14 +107,15 @@ TEST(ManagerAudioSoundsTest, ExportMakesItsFolder) {
     std::string pattern = (std::filesystem::temp_directory_path() / "maq-sounds-XXXXXX").string();
     std::filesystem::path root = mkdtemp(pattern.data());
     std::filesystem::path folder = root / "novo" / "sons";
-    std::string error;
-    ASSERT_TRUE(SoundBank::ExportWav(folder.string(), error)) << error;
+    auto exported = SoundBank::ExportWav(folder.string());
+    ASSERT_TRUE(exported) << exported.Error();
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path().extension() == ".wav";
     EXPECT_EQ(files, 13u);
     std::ofstream(root / "arquivo") << "x";
-    EXPECT_FALSE(SoundBank::ExportWav((root / "arquivo").string(), error));
-    EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    exported = SoundBank::ExportWav((root / "arquivo").string());
+    EXPECT_FALSE(exported);
+    EXPECT_NE(exported.Error().find("cannot create the folder"), std::string::npos) << exported.Error();
     std::filesystem::remove_all(root);
 }
 

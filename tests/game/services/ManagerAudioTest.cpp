@@ -19,7 +19,7 @@
 #include "game/storage/ManagerStorage.h"
 
 using engine::audio::AudioDevice;
-using engine::audio::RecordingAudioDevice;
+using engine::audio::recording::RecordingAudioDevice;
 using engine::platform::FileSystem;
 using engine::platform::Settings;
 using engine::scene::Handle;

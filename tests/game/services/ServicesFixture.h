@@ -45,6 +45,6 @@ protected:
     std::vector<std::string> Effects() const { return app.Effects(); }
 
     test_support::AppTestFrame app;
-    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::audio::recording::RecordingAudioDevice& device = app.Device();
     engine::scene::SceneTree* const tree = &app.Tree();
 };

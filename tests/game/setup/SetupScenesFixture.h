@@ -143,7 +143,7 @@ protected:
     static constexpr const char* EMPTY_SCENE = "Empty";
 
     test_support::AppTestFrame app;
-    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::audio::recording::RecordingAudioDevice& device = app.Device();
     engine::scene::SceneTree* const tree = &app.Tree();
     std::vector<std::string> scenes;
     std::string folder;

@@ -18,7 +18,7 @@
 #include "game/core/MyUtil.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
-#include "game/storage/StorageTypes.h"
+#include "game/GameTypes.h"
 #include "tests/game/storage/StorageTestFolder.h"
 
 using engine::platform::FileSystem;
@@ -35,7 +35,7 @@ namespace {
 class ManagerStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterStorageTypes();
+        game::RegisterGameTypes();
         engine::time::Clock::Main().Reset();
         MyUtil::Reset();
         SceneTree::SetCurrent(&tree);

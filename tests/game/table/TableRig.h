@@ -189,7 +189,7 @@ public:
     std::vector<std::string> Effects() const { return app.Effects(); }
 
     test_support::AppTestFrame app;
-    engine::audio::RecordingAudioDevice& device = app.Device();
+    engine::audio::recording::RecordingAudioDevice& device = app.Device();
     engine::scene::SceneTree& tree = app.Tree();
     std::string folder;
     PlayerRef ana, beto, caio;

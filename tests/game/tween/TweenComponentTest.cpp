@@ -21,7 +21,7 @@
 #include "game/tween/TweenSpriteAlphaText.h"
 #include "game/tween/TweenSpriteScale.h"
 #include "game/tween/TweenSpriteScaleText.h"
-#include "game/tween/TweenTypes.h"
+#include "game/GameTypes.h"
 
 using namespace engine::scene;
 using engine::time::Clock;
@@ -36,7 +36,7 @@ class TweenComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::Main().Reset();
-        game::RegisterTweenTypes();
+        game::RegisterGameTypes();
         tree.SceneRoot().CreateChild("ManagerTime").AddComponent<ManagerTime>();
         Frame();
     }

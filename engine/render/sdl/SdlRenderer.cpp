@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace engine::render {
+namespace engine::render::sdl {
 
 namespace {
 
@@ -42,15 +42,14 @@ struct RowSpan {
 // an SDL texture.
 class SdlTexture : public Texture {
 public:
-    // `owner`, when given, is the surface whose memory `pixels` views (freed after it).
-    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture, SDL_Surface* owner = nullptr)
-        : Texture(width, height), pixels(pixels), texture(texture), owner(owner) {
+    // `owner`, when given, is the bitmap whose memory `pixels` views (released after it).
+    SdlTexture(int width, int height, SDL_Surface* pixels, SDL_Texture* texture, Bitmap owner = {})
+        : Texture(width, height), pixels(pixels), texture(texture), owner(std::move(owner)) {
         if (pixels) Scan();
     }
     ~SdlTexture() override {
         if (texture) SDL_DestroyTexture(texture);
         if (pixels) SDL_FreeSurface(pixels);
-        if (owner) SDL_FreeSurface(owner);
     }
     // The SDL texture, made on first need from the pixels (headless turned copies).
     SDL_Texture* Sdl(SDL_Renderer* renderer) const {
@@ -78,7 +77,7 @@ public:
 
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
-    SDL_Surface* owner;
+    Bitmap owner;
     std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
     bool uniform = false;
@@ -212,35 +211,10 @@ inline void Tap(int i, std::int64_t step, int sourceSize, int& index, Uint32& we
     }
 }
 
-// The surface as ARGB8888, taken over: 32-bit layouts are reordered in place and viewed as ARGB8888
-// (the original keeps the memory: `owner`), others are converted. Null on failure (the surface is freed).
-SDL_Surface* AsArgb(SDL_Surface* surface, SDL_Surface*& owner) {
-    owner = nullptr;
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
-    const SDL_PixelFormat& f = *surface->format;
-    if (f.BytesPerPixel == 4 && f.Amask != 0 && !SDL_MUSTLOCK(surface)) {
-        for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < surface->w; ++x) {
-                const Uint32 p = row[x];
-                const Uint32 r = (p & f.Rmask) >> f.Rshift, g = (p & f.Gmask) >> f.Gshift, b = (p & f.Bmask) >> f.Bshift,
-                             a = (p & f.Amask) >> f.Ashift;
-                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-        }
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        if (!view) {
-            SDL_FreeSurface(surface);
-            return nullptr;
-        }
-        owner = surface;
-        return view;
-    }
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    return copy;
+// An ARGB8888 surface over the bitmap's memory (the bitmap keeps it). Null on failure.
+SDL_Surface* ViewOf(const Bitmap& pixels) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.Pixels(), pixels.Width(), pixels.Height(), 32, pixels.Pitch(),
+                                              SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Whether every pixel of an ARGB8888 surface has the same value (worth keeping alone when large).
@@ -318,33 +292,36 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
     BoundCaches(PixelWidth(), PixelHeight());
 }
 
-std::unique_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface& pixels) {
+std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Bitmap& pixels) {
+    if (pixels.Empty()) return nullptr;
+    SDL_Surface* view = ViewOf(pixels);
+    if (!view) return nullptr;
     if (target) {
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(view);
         if (!copy) return nullptr;
         return std::make_unique<SdlTexture>(copy->w, copy->h, copy, nullptr);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, &pixels);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, view);
+    SDL_FreeSurface(view);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(pixels.w, pixels.h, nullptr, texture);
+    return std::make_unique<SdlTexture>(pixels.Width(), pixels.Height(), nullptr, texture);
 }
 
-std::unique_ptr<Texture> SdlRenderer::AdoptTexture(SDL_Surface* pixels) {
-    if (!pixels) return nullptr;
-    if (!target) return Renderer::AdoptTexture(pixels);
-    SDL_Surface* owner = nullptr;
-    SDL_Surface* argb = AsArgb(pixels, owner);
-    if (!argb) return nullptr;
+std::unique_ptr<Texture> SdlRenderer::AdoptTexture(Bitmap pixels) {
+    if (pixels.Empty()) return nullptr;
+    if (!target) return Renderer::AdoptTexture(std::move(pixels));
+    SDL_Surface* view = ViewOf(pixels);
+    if (!view) return nullptr;
     Uint32 value = 0;
-    if (IsUniform(*argb, value)) {
-        std::unique_ptr<SdlTexture> uniform = SdlTexture::Uniform(argb->w, argb->h, value);
-        SDL_FreeSurface(argb);
-        if (owner) SDL_FreeSurface(owner);
+    if (IsUniform(*view, value)) {
+        std::unique_ptr<SdlTexture> uniform = SdlTexture::Uniform(view->w, view->h, value);
+        SDL_FreeSurface(view);
         return uniform;
     }
-    return std::make_unique<SdlTexture>(argb->w, argb->h, argb, nullptr, owner);
+    return std::make_unique<SdlTexture>(view->w, view->h, view, nullptr, std::move(pixels));
 }
 
 void SdlRenderer::Flush() {
@@ -636,8 +613,8 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer);
 }
 
-bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
-    if (!target) return Renderer::SavePng(path, error);
+platform::Status SdlRenderer::SavePng(const std::string& path) {
+    if (!target) return Renderer::SavePng(path);
     Flush();
     // The PNG writer takes RGBA bytes: the frame is reordered in place for it and back, so that the
     // writer makes no copy of it.
@@ -652,16 +629,13 @@ bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
     };
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
                                                            SDL_PIXELFORMAT_RGBA32);
-    if (!view) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
+    if (!view) return platform::Status::Failure(SDL_GetError());
     swapRedBlue();
     bool ok = IMG_SavePNG(view, path.c_str()) == 0;
-    if (!ok && error) *error = SDL_GetError();
+    platform::Status saved = ok ? platform::Success() : platform::Status::Failure(SDL_GetError());
     swapRedBlue();
     SDL_FreeSurface(view);
-    return ok;
+    return saved;
 }
 
 bool SdlRenderer::ReadFrame(FrameImage& out) {
@@ -684,4 +658,4 @@ bool SdlRenderer::ReadFrame(FrameImage& out) {
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) == 0;
 }
 
-}  // namespace engine::render
+}  // namespace engine::render::sdl

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace engine::serial {
+namespace engine::platform {
 
 // A value or the reason why there is none. A reason may come in two parts: a message for the people
 // using the app and a technical detail for logs and the command line.
@@ -29,6 +29,11 @@ public:
     T& Value() & { return std::get<0>(content); }
     const T& Value() const& { return std::get<0>(content); }
     T&& Value() && { return std::get<0>(std::move(content)); }
+    // The value, as with std::optional (only when Ok()).
+    T& operator*() & { return Value(); }
+    const T& operator*() const& { return Value(); }
+    T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
 
     // Empty when Ok(). The whole reason: message and detail.
     const std::string& Error() const { return Ok() ? None() : std::get<1>(content).full; }
@@ -67,4 +72,4 @@ using Status = Result<Done>;
 
 inline Status Success() { return Status(Done{}); }
 
-}  // namespace engine::serial
+}  // namespace engine::platform

@@ -7,15 +7,16 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
-namespace engine::render {
+namespace engine::render::sdl {
 
 // The renderer on SDL_Renderer. With a window it uses the window's accelerated renderer (SDL's
 // software one when there is none). Headless, it draws into a surface: unturned copies are blended
 // by its own loop straight into the surface (SDL's software blitter is several times slower with
 // colour modulation), stretched ones too (bilinear), turned or mirrored ones go through SDL's software
-// renderer. Headless, adopted surfaces are kept as they are (32-bit ones converted in place).
+// renderer. Headless, adopted bitmaps are kept as they are.
 class SdlRenderer : public Renderer {
 public:
     // Throws std::runtime_error with SDL's error text.
@@ -25,14 +26,14 @@ public:
 
     int PixelWidth() const override;
     int PixelHeight() const override;
-    std::unique_ptr<Texture> CreateTexture(SDL_Surface& pixels) override;
-    std::unique_ptr<Texture> AdoptTexture(SDL_Surface* pixels) override;
+    std::unique_ptr<Texture> CreateTexture(const Bitmap& pixels) override;
+    std::unique_ptr<Texture> AdoptTexture(Bitmap pixels) override;
     void Clear(scene::Color color) override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
     bool ReadFrame(FrameImage& out) override;
     // Headless, straight from the target surface (no copy of the frame).
-    bool SavePng(const std::string& path, std::string* error = nullptr) override;
+    platform::Status SavePng(const std::string& path) override;
 
     // A window renderer draws at this fixed size, scaled to the window (phone emulation on a
     // desktop); 0 x 0 returns to the window's own pixel size.
@@ -65,4 +66,4 @@ private:
     std::vector<std::uint32_t> stretchedRow;
 };
 
-}  // namespace engine::render
+}  // namespace engine::render::sdl

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace game {
-
-// Registers the sound service (ManagerAudio) with the type registry.
-void RegisterServicesAudioTypes();
-
-}  // namespace game
