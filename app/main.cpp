@@ -60,17 +60,16 @@ void Boot(engine::scene::SceneTree& tree, const std::string& scene) {
         game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneTypeByName(scene);
 }
 
-std::optional<std::int64_t> BalanceOf(const std::string& colour, std::string& error) {
+engine::platform::Result<std::int64_t> BalanceOf(const std::string& colour) {
+    using Balance = engine::platform::Result<std::int64_t>;
     static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     for (int i = 0; i < static_cast<int>(game::MyUtil::ColorPinType::TOTAL); ++i) {
         if (colour != COLOURS[i]) continue;
         for (auto& player : game::MyUtil::players)
             if (player && player->pinColorEnum == static_cast<game::MyUtil::ColorPinType>(i)) return player->money;
-        error = "no player has the colour " + colour;
-        return std::nullopt;
+        return Balance::Failure("no player has the colour " + colour);
     }
-    error = "not a colour: " + colour + " (Red, Green, Blue, Purple, Yellow, Grey)";
-    return std::nullopt;
+    return Balance::Failure("not a colour: " + colour + " (Red, Green, Blue, Purple, Yellow, Grey)");
 }
 
 // `sounds export DIR`: writes the synthesised clips as WAV files.

@@ -25,7 +25,6 @@ platform::Status HeadlessHost::SaveShot(const std::string& path) {
 }
 
 int HeadlessHost::Run(const std::function<void()>& boot) {
-    std::string error;
     if (!commandLine.screenshots.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(commandLine.screenshots, ec);
@@ -43,13 +42,7 @@ int HeadlessHost::Run(const std::function<void()>& boot) {
     }
     loop.SetRenderer(renderer.get());
     ApplyScreen(loop, screen);
-    runner.SetShotWriter(
-        [this](const std::string& path, std::string& e) {
-            platform::Status saved = SaveShot(path);
-            if (!saved) e = saved.Error();
-            return saved.Ok();
-        },
-        commandLine.screenshots);
+    runner.SetShotWriter([this](const std::string& path) { return SaveShot(path); }, commandLine.screenshots);
     try {
         boot();
         if (!commandLine.script.empty()) {
@@ -65,8 +58,8 @@ int HeadlessHost::Run(const std::function<void()>& boot) {
                 return 1;
             }
             runner.RunFrames(1);
-            if (!runner.Run(*lines, commandLine.script, error)) {
-                std::fprintf(stderr, "FAILED %s\n", error.c_str());
+            if (platform::Status played = runner.Run(*lines, commandLine.script); !played) {
+                std::fprintf(stderr, "FAILED %s\n", played.Error().c_str());
                 return 1;
             }
             std::printf("ok %s (%zu lines)\n", commandLine.script.c_str(), lines->size());

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/host/ButtonLayoutCheck.h"
@@ -21,6 +22,8 @@
 
 namespace engine::host {
 
+using platform::Status;
+using platform::Success;
 using scene::Component;
 using scene::Node;
 using scene::Vector2;
@@ -125,87 +128,69 @@ void ScriptRunner::RunFrames(int count) {
     for (int i = 0; i < count; ++i) loop.Frame(FRAME_STEP);
 }
 
-bool ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& scriptName, std::string& error) {
+Status ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& scriptName) {
     for (auto& line : lines) {
-        std::string reason;
-        if (!Execute(line, reason)) {
-            error = scriptName + ":" + std::to_string(line.number) + ": " + line.text + ": " + reason;
-            return false;
-        }
+        if (Status done = Execute(line); !done)
+            return Status::Failure(scriptName + ":" + std::to_string(line.number) + ": " + line.text + ": " +
+                                   done.Error());
     }
-    return true;
+    return Success();
 }
 
-bool ScriptRunner::Execute(const ScriptLine& line, std::string& reason) {
+Status ScriptRunner::Execute(const ScriptLine& line) {
     const auto& c = line.command;
     const auto& args = line.args;
-    if (c == "press") return Press(args, reason);
-    if (c == "touch") return TouchCommand(args, reason);
-    if (c == "card") return CardCommand(args, reason);
-    if (c == "at-size") return AtSize(line, reason);
-    if (c == "key") return KeyCommand(args, reason);
-    if (c == "type") return TypeCommand(args, reason);
-    if (c == "expect") return Expect(args, reason);
-    if (c == "expect-balance") return ExpectBalance(args, reason);
+    if (c == "press") return Press(args);
+    if (c == "touch") return TouchCommand(args);
+    if (c == "card") return CardCommand(args);
+    if (c == "at-size") return AtSize(line);
+    if (c == "key") return KeyCommand(args);
+    if (c == "type") return TypeCommand(args);
+    if (c == "expect") return Expect(args);
+    if (c == "expect-balance") return ExpectBalance(args);
     if (c == "expect-saved") {
-        if (!savedQuery) {
-            reason = "the app offers no saved-match check";
-            return false;
-        }
-        return savedQuery(args, reason);
+        if (!savedQuery) return Status::Failure("the app offers no saved-match check");
+        return savedQuery(args);
     }
-    if (c == "shot") return Shot(args, reason);
+    if (c == "shot") return Shot(args);
     if (c == "wait" || c == "frames") {
-        if (args.size() != 1) {
-            reason = "expects one number";
-            return false;
-        }
+        if (args.size() != 1) return Status::Failure("expects one number");
         auto value = ParseNumber(args[0]);
-        if (!value || *value < 0 || *value > 3600 * (c == "frames" ? 60 : 1)) {
-            reason = "not a valid amount: " + args[0];
-            return false;
-        }
+        if (!value || *value < 0 || *value > 3600 * (c == "frames" ? 60 : 1))
+            return Status::Failure("not a valid amount: " + args[0]);
         RunFrames(c == "frames" ? static_cast<int>(*value) : static_cast<int>(std::ceil(*value / FRAME_STEP - 1e-6)));
-        return true;
+        return Success();
     }
     if (c == "expect-buttons-fit") {
-        if (!args.empty()) {
-            reason = "takes no arguments";
-            return false;
-        }
+        if (!args.empty()) return Status::Failure("takes no arguments");
         auto problems = ButtonLayoutCheck::Problems(loop.Tree());
+        if (problems.empty()) return Success();
+        std::string reason;
         for (auto& problem : problems) reason += (reason.empty() ? "" : "; ") + problem;
-        return problems.empty();
+        return Status::Failure(reason);
     }
     if (c == "expect-scene") {
-        if (args.size() != 1) {
-            reason = "expects a scene name";
-            return false;
-        }
-        if (loop.Tree().SceneName() != args[0]) {
-            reason = "the scene is \"" + loop.Tree().SceneName() + "\"";
-            return false;
-        }
-        return true;
+        if (args.size() != 1) return Status::Failure("expects a scene name");
+        if (loop.Tree().SceneName() != args[0])
+            return Status::Failure("the scene is \"" + loop.Tree().SceneName() + "\"");
+        return Success();
     }
     if (c == "log") {
         std::string text;
         for (auto& a : args) text += (text.empty() ? "" : " ") + a;
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
-        return true;
+        return Success();
     }
-    reason = "unknown command \"" + c + "\"";
-    return false;
+    return Status::Failure("unknown command \"" + c + "\"");
 }
 
-Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& error) const {
+platform::Result<Node*> ScriptRunner::FindPressTarget(const std::string& target) const {
+    using Found = platform::Result<Node*>;
     std::string type, member;
     int index = -1;
-    if (!SplitMember(target, type, member, index)) {
-        error = "expected Component.Member, got \"" + target + "\"";
-        return nullptr;
-    }
+    if (!SplitMember(target, type, member, index))
+        return Found::Failure("expected Component.Member, got \"" + target + "\"");
     auto& tree = loop.Tree();
     std::vector<Node*> candidates;
     std::unordered_map<const Node*, std::size_t> drawIndex;
@@ -237,13 +222,10 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
             }
         }
     });
-    if (candidates.empty()) {
-        error = "nothing is bound to " + target;
-        return nullptr;
-    }
+    if (candidates.empty()) return Found::Failure("nothing is bound to " + target);
     auto coveredError = [&](Node* covered, Node* coveredBy) {
-        error = covered->Path() + " is covered by " +
-                (coveredBy ? coveredBy->Path() : std::string("nothing that takes the touch"));
+        return Found::Failure(covered->Path() + " is covered by " +
+                              (coveredBy ? coveredBy->Path() : std::string("nothing that takes the touch")));
     };
     auto takesTheTouch = [&](Node* node, Node*& hit) {
         Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
@@ -264,19 +246,14 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
             if (IsVisible(*node, tree)) visible.push_back(node);
         if (static_cast<std::size_t>(index) >= visible.size()) {
             const std::string bound = type + "." + member;
-            if (visible.empty())
-                error = "nothing visible is bound to " + bound;
-            else if (visible.size() == 1)
-                error = "only 1 visible node is bound to " + bound;
-            else
-                error = "only " + std::to_string(visible.size()) + " visible nodes are bound to " + bound;
-            return nullptr;
+            if (visible.empty()) return Found::Failure("nothing visible is bound to " + bound);
+            if (visible.size() == 1) return Found::Failure("only 1 visible node is bound to " + bound);
+            return Found::Failure("only " + std::to_string(visible.size()) + " visible nodes are bound to " + bound);
         }
         Node* node = visible[static_cast<std::size_t>(index)];
         Node* hit = nullptr;
         if (takesTheTouch(node, hit)) return node;
-        coveredError(node, hit);
-        return nullptr;
+        return coveredError(node, hit);
     }
     Node* covered = nullptr;
     Node* coveredBy = nullptr;
@@ -294,12 +271,8 @@ Node* ScriptRunner::FindPressTarget(const std::string& target, std::string& erro
         }
     }
     if (chosen) return chosen;
-    if (!anyVisible) {
-        error = "nothing visible is bound to " + target;
-    } else {
-        coveredError(covered, coveredBy);
-    }
-    return nullptr;
+    if (!anyVisible) return Found::Failure("nothing visible is bound to " + target);
+    return coveredError(covered, coveredBy);
 }
 
 void ScriptRunner::Tap(Vector2 pixels) {
@@ -311,80 +284,59 @@ void ScriptRunner::Tap(Vector2 pixels) {
     RunFrames(1);
 }
 
-bool ScriptRunner::Probe(const std::string& text, std::string& result) {
+platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
+    using Answer = platform::Result<std::string>;
     auto lines = ParseScript(text);
-    if (!lines) {
-        result = lines.Error();
-        return false;
-    }
-    if (lines->size() != 1) {
-        result = "expects one line";
-        return false;
-    }
+    if (!lines) return lines.As<std::string>();
+    if (lines->size() != 1) return Answer::Failure("expects one line");
     const ScriptLine& line = lines->front();
-    result.clear();
     if (line.command == "locate") {
-        if (line.args.size() != 1) {
-            result = "expects one Component.Member";
-            return false;
-        }
-        Node* node = FindPressTarget(line.args[0], result);
-        if (!node) return false;
+        if (line.args.size() != 1) return Answer::Failure("expects one Component.Member");
+        auto node = FindPressTarget(line.args[0]);
+        if (!node) return node.As<std::string>();
         auto& input = input::Input::Main();
-        Vector2 pixels = input.LayoutToPixels(scene::WorldTransform(*node).Apply({0.0f, 0.0f}));
+        Vector2 pixels = input.LayoutToPixels(scene::WorldTransform(**node).Apply({0.0f, 0.0f}));
         float width = static_cast<float>(std::max(1, input.ScreenWidth()));
         float height = static_cast<float>(std::max(1, input.ScreenHeight()));
-        result = platform::NumberText::Float(pixels.x / width) + " " + platform::NumberText::Float(1.0f - pixels.y / height);
-        return true;
+        return platform::NumberText::Float(pixels.x / width) + " " + platform::NumberText::Float(1.0f - pixels.y / height);
     }
     static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved", "expect-buttons-fit"};
-    if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES)) {
-        result = "not a query: " + line.command;
-        return false;
-    }
-    return Execute(line, result);
+    if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))
+        return Answer::Failure("not a query: " + line.command);
+    if (Status held = Execute(line); !held) return held.As<std::string>();
+    return std::string();
 }
 
-bool ScriptRunner::Press(const std::vector<std::string>& args, std::string& reason) {
-    if (args.size() != 1) {
-        reason = "expects one Component.Member";
-        return false;
-    }
-    Node* node = FindPressTarget(args[0], reason);
-    if (!node) return false;
-    Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
+Status ScriptRunner::Press(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Status::Failure("expects one Component.Member");
+    auto node = FindPressTarget(args[0]);
+    if (!node) return node.As<platform::Done>();
+    Vector2 centre = scene::WorldTransform(**node).Apply({0.0f, 0.0f});
     Tap(input::Input::Main().LayoutToPixels(centre));
-    return true;
+    return Success();
 }
 
-bool ScriptRunner::TouchCommand(const std::vector<std::string>& args, std::string& reason) {
+Status ScriptRunner::TouchCommand(const std::vector<std::string>& args) {
     std::vector<Vector2> points;
     int frames = DEFAULT_TOUCH_FRAMES;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "frames") {
             auto value = i + 1 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
-            if (!value || *value < 1 || *value > 100000 || i + 2 != args.size()) {
-                reason = "\"frames\" expects a count at the end";
-                return false;
-            }
+            if (!value || *value < 1 || *value > 100000 || i + 2 != args.size())
+                return Status::Failure("\"frames\" expects a count at the end");
             frames = static_cast<int>(*value);
             break;
         }
         auto comma = args[i].find(',');
         auto x = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(0, comma));
         auto y = comma == std::string::npos ? std::nullopt : ParseNumber(args[i].substr(comma + 1));
-        if (!x || !y || std::fabs(*x) > MAX_COORDINATE || std::fabs(*y) > MAX_COORDINATE) {
-            reason = "not a point X,Y: " + args[i];
-            return false;
-        }
+        if (!x || !y || std::fabs(*x) > MAX_COORDINATE || std::fabs(*y) > MAX_COORDINATE)
+            return Status::Failure("not a point X,Y: " + args[i]);
         points.push_back({static_cast<float>(*x), static_cast<float>(*y)});
     }
-    if (points.empty()) {
-        reason = "expects at least one point";
-        return false;
-    }
+    if (points.empty()) return Status::Failure("expects at least one point");
     Hold(points, frames);
-    return true;
+    return Success();
 }
 
 void ScriptRunner::Hold(const std::vector<Vector2>& points, int frames) {
@@ -400,48 +352,35 @@ void ScriptRunner::Hold(const std::vector<Vector2>& points, int frames) {
     RunFrames(1);
 }
 
-bool ScriptRunner::CardCommand(const std::vector<std::string>& args, std::string& reason) {
-    if (args.size() != 1) {
-        reason = "expects one colour";
-        return false;
-    }
-    if (!cardQuery) {
-        reason = "the app lays no cards";
-        return false;
-    }
+Status ScriptRunner::CardCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Status::Failure("expects one colour");
+    if (!cardQuery) return Status::Failure("the app lays no cards");
     const auto& input = input::Input::Main();
-    auto touches = cardQuery(args[0], input.ScreenWidth(), input.ScreenHeight(), reason);
-    if (!touches) return false;
+    auto touches = cardQuery(args[0], input.ScreenWidth(), input.ScreenHeight());
+    if (!touches) return touches.As<platform::Done>();
     Hold({(*touches)[0], (*touches)[1]}, DEFAULT_TOUCH_FRAMES);
-    return true;
+    return Success();
 }
 
-bool ScriptRunner::AtSize(const ScriptLine& line, std::string& reason) {
+Status ScriptRunner::AtSize(const ScriptLine& line) {
     const auto& args = line.args;
     // The line is checked at every size, so that a bad one fails on each screen.
     auto size = args.empty() ? std::nullopt : ParseScreenSize(args[0]);
-    if (!size || args.size() < 2) {
-        reason = "expects WxH and a command";
-        return false;
-    }
-    if (args[1] == "at-size") {
-        reason = "at-size does not nest";
-        return false;
-    }
+    if (!size || args.size() < 2) return Status::Failure("expects WxH and a command");
+    if (args[1] == "at-size") return Status::Failure("at-size does not nest");
     const auto& input = input::Input::Main();
-    if (input.ScreenWidth() != size->first || input.ScreenHeight() != size->second) return true;
+    if (input.ScreenWidth() != size->first || input.ScreenHeight() != size->second) return Success();
     ScriptLine inner = line;
     inner.command = args[1];
     inner.args.assign(args.begin() + 2, args.end());
-    return Execute(inner, reason);
+    return Execute(inner);
 }
 
-bool ScriptRunner::KeyCommand(const std::vector<std::string>& args, std::string& reason) {
+Status ScriptRunner::KeyCommand(const std::vector<std::string>& args) {
     auto key = args.size() == 1 ? KeyByName(args[0]) : std::nullopt;
-    if (!key) {
-        reason = "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)";
-        return false;
-    }
+    if (!key)
+        return Status::Failure(
+            "expects one key name (Escape, Back, Keypad0..Keypad9, Digit0..Digit9, Return, Backspace)");
     auto& input = input::Input::Main();
     input::InputEvent down{input::InputEvent::Type::KeyDown};
     down.key = *key;
@@ -451,32 +390,24 @@ bool ScriptRunner::KeyCommand(const std::vector<std::string>& args, std::string&
     up.key = *key;
     input.Push(up);
     RunFrames(1);
-    return true;
+    return Success();
 }
 
-bool ScriptRunner::TypeCommand(const std::vector<std::string>& args, std::string& reason) {
-    if (args.size() != 1) {
-        reason = "expects one quoted text";
-        return false;
-    }
-    if (!ui::TextInput::Focused()) {
-        reason = "no text input has the focus";
-        return false;
-    }
+Status ScriptRunner::TypeCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Status::Failure("expects one quoted text");
+    if (!ui::TextInput::Focused()) return Status::Failure("no text input has the focus");
     input::InputEvent text{input::InputEvent::Type::Text};
     text.text = args[0];
     input::Input::Main().Push(text);
     RunFrames(1);
-    return true;
+    return Success();
 }
 
-bool ScriptRunner::Expect(const std::vector<std::string>& args, std::string& reason) {
+Status ScriptRunner::Expect(const std::vector<std::string>& args) {
     std::string type, member;
     int index = -1;
-    if (args.size() != 2 || !SplitMember(args[0], type, member, index)) {
-        reason = "expects Component.Field[i] \"text\"";
-        return false;
-    }
+    if (args.size() != 2 || !SplitMember(args[0], type, member, index))
+        return Status::Failure("expects Component.Field[i] \"text\"");
     auto& tree = loop.Tree();
     ui::Text* shown = nullptr;
     ui::Text* hidden = nullptr;
@@ -501,50 +432,31 @@ bool ScriptRunner::Expect(const std::vector<std::string>& args, std::string& rea
         }
     });
     ui::Text* text = shown ? shown : hidden;
-    if (!bound || !text) {
-        reason = "no live label is bound to " + args[0];
-        return false;
-    }
-    if (text->GetText() != args[1]) {
-        reason = "shows \"" + text->GetText() + "\"";
-        return false;
-    }
-    return true;
+    if (!bound || !text) return Status::Failure("no live label is bound to " + args[0]);
+    if (text->GetText() != args[1]) return Status::Failure("shows \"" + text->GetText() + "\"");
+    return Success();
 }
 
-bool ScriptRunner::ExpectBalance(const std::vector<std::string>& args, std::string& reason) {
-    if (args.size() != 2) {
-        reason = "expects COLOUR AMOUNT";
-        return false;
-    }
+Status ScriptRunner::ExpectBalance(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Status::Failure("expects COLOUR AMOUNT");
     std::int64_t expected = 0;
     auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), expected);
-    if (ec != std::errc() || end != args[1].data() + args[1].size()) {
-        reason = "not a whole amount: " + args[1];
-        return false;
-    }
-    if (!balanceQuery) {
-        reason = "the app offers no balances";
-        return false;
-    }
-    auto balance = balanceQuery(args[0], reason);
-    if (!balance) return false;
-    if (*balance != expected) {
-        reason = "the balance is " + std::to_string(*balance);
-        return false;
-    }
-    return true;
+    if (ec != std::errc() || end != args[1].data() + args[1].size())
+        return Status::Failure("not a whole amount: " + args[1]);
+    if (!balanceQuery) return Status::Failure("the app offers no balances");
+    auto balance = balanceQuery(args[0]);
+    if (!balance) return balance.As<platform::Done>();
+    if (*balance != expected) return Status::Failure("the balance is " + std::to_string(*balance));
+    return Success();
 }
 
-bool ScriptRunner::Shot(const std::vector<std::string>& args, std::string& reason) {
+Status ScriptRunner::Shot(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty() || args[0].find('/') != std::string::npos ||
-        args[0].find("..") != std::string::npos) {
-        reason = "expects a plain file name";
-        return false;
-    }
-    if (shotDirectory.empty() || !shotWriter) return true;  // screenshots not asked for
+        args[0].find("..") != std::string::npos)
+        return Status::Failure("expects a plain file name");
+    if (shotDirectory.empty() || !shotWriter) return Success();  // screenshots not asked for
     loop.Render();
-    return shotWriter(shotDirectory + "/" + args[0] + ".png", reason);
+    return shotWriter(shotDirectory + "/" + args[0] + ".png");
 }
 
 }  // namespace engine::host

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/host/Script.h"
+#include "engine/platform/Result.h"
 #include "engine/scene/Node.h"
 
 namespace engine::host {
@@ -31,17 +31,17 @@ public:
     // Frames a `touch` holds its touches when no `frames N` is given.
     static constexpr int DEFAULT_TOUCH_FRAMES = 3;
 
-    // The balance of the player of a colour name (the game provides it), or an error text.
-    using BalanceQuery = std::function<std::optional<std::int64_t>(const std::string& colour, std::string& error)>;
+    // The balance of the player of a colour name (the game provides it), or the reason there is none.
+    using BalanceQuery = std::function<platform::Result<std::int64_t>(const std::string& colour)>;
     // Checks the saved file against the words after `expect-saved` (the game says what they mean);
-    // false with an error text.
-    using SavedQuery = std::function<bool(const std::vector<std::string>& words, std::string& error)>;
+    // a failure names the first difference.
+    using SavedQuery = std::function<platform::Status(const std::vector<std::string>& words)>;
     // The two touches, in screen pixels, that lay the card of a colour name on a screen of that many
-    // pixels (the game knows the card's geometry), or nothing with an error text.
-    using CardQuery = std::function<std::optional<std::array<scene::Vector2, 2>>(
-        const std::string& colour, int width, int height, std::string& error)>;
-    // Saves the current frame as a PNG; returns false with an error text.
-    using ShotWriter = std::function<bool(const std::string& path, std::string& error)>;
+    // pixels (the game knows the card's geometry), or the reason there are none.
+    using CardQuery = std::function<platform::Result<std::array<scene::Vector2, 2>>(const std::string& colour,
+                                                                                    int width, int height)>;
+    // Saves the current frame as a PNG.
+    using ShotWriter = std::function<platform::Status(const std::string& path)>;
 
     explicit ScriptRunner(FrameLoop& loop) : loop(loop) {}
 
@@ -53,32 +53,32 @@ public:
         shotDirectory = std::move(directory);
     }
 
-    bool Run(const std::vector<ScriptLine>& lines, const std::string& scriptName, std::string& error);
+    platform::Status Run(const std::vector<ScriptLine>& lines, const std::string& scriptName);
 
-    // The node the script would tap for `press T.M`, with the reason when there is none (tests, gallery).
-    scene::Node* FindPressTarget(const std::string& target, std::string& error) const;
+    // The node the script would tap for `press T.M`, or the reason there is none (tests, gallery).
+    platform::Result<scene::Node*> FindPressTarget(const std::string& target) const;
 
     // One line that only looks, for a host whose frames run elsewhere (a browser test drives real touches):
     // `locate T.M[i]` gives where `press` would tap, as "X Y" fractions of the screen from its top-left
-    // corner; the expect commands give "" when they hold. False with the reason otherwise.
-    bool Probe(const std::string& line, std::string& result);
+    // corner; the expect commands give "" when they hold. A failure with the reason otherwise.
+    platform::Result<std::string> Probe(const std::string& line);
 
     // Runs frames; also used by the host between commands.
     void RunFrames(int count);
 
 private:
-    bool Execute(const ScriptLine& line, std::string& reason);
-    bool Press(const std::vector<std::string>& args, std::string& reason);
-    bool TouchCommand(const std::vector<std::string>& args, std::string& reason);
-    bool CardCommand(const std::vector<std::string>& args, std::string& reason);
-    bool AtSize(const ScriptLine& line, std::string& reason);
+    platform::Status Execute(const ScriptLine& line);
+    platform::Status Press(const std::vector<std::string>& args);
+    platform::Status TouchCommand(const std::vector<std::string>& args);
+    platform::Status CardCommand(const std::vector<std::string>& args);
+    platform::Status AtSize(const ScriptLine& line);
     // Holds one finger on each point for `frames` frames, then lifts them all and runs one more frame.
     void Hold(const std::vector<scene::Vector2>& points, int frames);
-    bool KeyCommand(const std::vector<std::string>& args, std::string& reason);
-    bool TypeCommand(const std::vector<std::string>& args, std::string& reason);
-    bool Expect(const std::vector<std::string>& args, std::string& reason);
-    bool ExpectBalance(const std::vector<std::string>& args, std::string& reason);
-    bool Shot(const std::vector<std::string>& args, std::string& reason);
+    platform::Status KeyCommand(const std::vector<std::string>& args);
+    platform::Status TypeCommand(const std::vector<std::string>& args);
+    platform::Status Expect(const std::vector<std::string>& args);
+    platform::Status ExpectBalance(const std::vector<std::string>& args);
+    platform::Status Shot(const std::vector<std::string>& args);
     void Tap(scene::Vector2 pixels);
 
     FrameLoop& loop;

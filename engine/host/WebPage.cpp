@@ -58,10 +58,13 @@ EMSCRIPTEN_KEEPALIVE void maq_key(int key) {
 
 EMSCRIPTEN_KEEPALIVE const char* maq_probe(const char* line) {
     static std::string answer;
-    std::string result;
-    if (!probeRunner) answer = "error the app is not running";
-    else if (probeRunner->Probe(line ? line : "", result)) answer = "ok " + result;
-    else answer = "error " + result;
+    if (!probeRunner) {
+        answer = "error the app is not running";
+    } else if (auto result = probeRunner->Probe(line ? line : ""); result) {
+        answer = "ok " + *result;
+    } else {
+        answer = "error " + result.Error();
+    }
     return answer.c_str();
 }
 

@@ -49,17 +49,12 @@ std::optional<CardGesture::ColorPinType> CardGesture::ColourByName(const std::st
     return std::nullopt;
 }
 
-std::optional<std::array<CardGesture::Vector2, 2>> CardGesture::ForScript(const std::string& colour, int width,
-                                                                          int height, std::string& error) {
+engine::platform::Result<std::array<CardGesture::Vector2, 2>> CardGesture::ForScript(const std::string& colour,
+                                                                                     int width, int height) {
+    using Found = engine::platform::Result<std::array<Vector2, 2>>;
     auto type = ColourByName(colour);
-    if (!type) {
-        error = "not a colour: " + colour + " (Red, Green, Blue, Purple, Yellow, Grey)";
-        return std::nullopt;
-    }
-    if (width <= 0 || height <= 0) {
-        error = "the screen has no size yet";
-        return std::nullopt;
-    }
+    if (!type) return Found::Failure("not a colour: " + colour + " (Red, Green, Blue, Purple, Yellow, Grey)");
+    if (width <= 0 || height <= 0) return Found::Failure("the screen has no size yet");
     return Touches(*type, width, height);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/Result.h"
 #include "engine/scene/Node.h"
 #include "game/core/MyUtil.h"
 
@@ -25,9 +26,9 @@ public:
     // The colour of a name ("Red", "Green", "Blue", "Purple", "Yellow", "Grey").
     static std::optional<ColorPinType> ColourByName(const std::string& name);
 
-    // Touches for a colour name, or nothing with an error text (for the script runner).
-    static std::optional<std::array<Vector2, 2>> ForScript(const std::string& colour, int width, int height,
-                                                           std::string& error);
+    // Touches for a colour name, or the reason there are none (for the script runner).
+    static engine::platform::Result<std::array<Vector2, 2>> ForScript(const std::string& colour, int width,
+                                                                      int height);
 };
 
 }  // namespace game

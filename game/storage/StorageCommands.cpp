@@ -226,39 +226,26 @@ int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string&
     return Usage(err);
 }
 
-bool CheckSavedPlayer(const std::vector<std::string>& words, std::string& error) {
+engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words) {
+    using engine::platform::Status;
     static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     static constexpr const char* TYPES[] = {"InitialMoney", "PayBank",     "ReceiveBank", "PayPlayer",
                                             "ReceivePlayer", "PayGift",    "ReceiveGift", "ReceiveSalary"};
-    if (words.size() < 2) {
-        error = "expects COLOUR MONEY [TYPE:VALUE...]";
-        return false;
-    }
+    if (words.size() < 2) return Status::Failure("expects COLOUR MONEY [TYPE:VALUE...]");
     int colour = -1;
     for (int i = 0; i < 6; ++i)
         if (words[0] == COLOURS[i]) colour = i;
     std::int64_t money = 0;
-    if (colour < 0 || !ParseWhole(words[1], money)) {
-        error = "expects COLOUR MONEY [TYPE:VALUE...], got " + words[0] + " " + words[1];
-        return false;
-    }
+    if (colour < 0 || !ParseWhole(words[1], money))
+        return Status::Failure("expects COLOUR MONEY [TYPE:VALUE...], got " + words[0] + " " + words[1]);
     auto saved = ManagerStorage::ReadSaveFile(ManagerStorage::SavedGamePath());
-    if (!saved) {
-        error = "the saved match cannot be read: " + saved.Error();
-        return false;
-    }
+    if (!saved) return Status::Failure("the saved match cannot be read: " + saved.Error());
     const SaveDataModel& model = saved.Value();
     const PlayerModel* player = nullptr;
     for (const auto& p : model.players)
         if (p.pinColorEnum == colour) player = &p;
-    if (!player) {
-        error = "the saved match has no player of the colour " + words[0];
-        return false;
-    }
-    if (player->money != money) {
-        error = "the saved balance is " + std::to_string(player->money);
-        return false;
-    }
+    if (!player) return Status::Failure("the saved match has no player of the colour " + words[0]);
+    if (player->money != money) return Status::Failure("the saved balance is " + std::to_string(player->money));
     const std::size_t id = static_cast<std::size_t>(player->id);
     const std::vector<TransactionModel> none;
     const auto& list = id < model.transactions.size() ? model.transactions[id] : none;
@@ -271,11 +258,8 @@ bool CheckSavedPlayer(const std::vector<std::string>& words, std::string& error)
     }
     std::string expected;
     for (std::size_t i = 2; i < words.size(); ++i) expected += (i > 2 ? " " : "") + words[i];
-    if (actual != expected) {
-        error = "the saved records are \"" + actual + "\"";
-        return false;
-    }
-    return true;
+    if (actual != expected) return Status::Failure("the saved records are \"" + actual + "\"");
+    return engine::platform::Success();
 }
 
 }  // namespace game

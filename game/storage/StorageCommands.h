@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
+
 namespace game {
 
 // The command-line tools of the saved match and the settings (the words after the options):
@@ -22,7 +24,7 @@ int RunStorageCommand(const std::vector<std::string>& args, const std::string& d
 // The end-to-end scripts' `expect-saved COLOUR MONEY [TYPE:VALUE...]`: in the saved match of the data folder
 // the player of that colour ("Red", "Green", "Blue", "Purple", "Yellow", "Grey") has MONEY and his ledger
 // list holds exactly these records in order (types by name: InitialMoney, PayBank, ReceiveBank, PayPlayer,
-// ReceivePlayer, PayGift, ReceiveGift, ReceiveSalary). False with the first difference in `error`.
-bool CheckSavedPlayer(const std::vector<std::string>& words, std::string& error);
+// ReceivePlayer, PayGift, ReceiveGift, ReceiveSalary). A failure names the first difference.
+engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words);
 
 }  // namespace game

@@ -115,7 +115,9 @@ protected:
             error = lines.Error();
             return false;
         }
-        return runner.Run(*lines, "t.script", error);
+        auto played = runner.Run(*lines, "t.script");
+        error = played.Error();
+        return played.Ok();
     }
 
     engine::scene::SceneTree tree;
@@ -219,13 +221,10 @@ TEST_F(ScriptRunnerTest, TouchHoldsEveryPointForTheFrames) {
 
 TEST_F(ScriptRunnerTest, CardHoldsTheTwoTouchesTheAppGivesForTheColourAndScreen) {
     std::vector<std::string> asked;
-    runner.SetCardQuery([&](const std::string& colour, int width, int height, std::string& e)
-                            -> std::optional<std::array<engine::scene::Vector2, 2>> {
+    using Touches = engine::platform::Result<std::array<engine::scene::Vector2, 2>>;
+    runner.SetCardQuery([&](const std::string& colour, int width, int height) -> Touches {
         asked.push_back(colour + " " + std::to_string(width) + "x" + std::to_string(height));
-        if (colour != "Red") {
-            e = "not a colour: " + colour;
-            return std::nullopt;
-        }
+        if (colour != "Red") return Touches::Failure("not a colour: " + colour);
         return std::array<engine::scene::Vector2, 2>{{{450, 300}, {600, 310}}};
     });
     ASSERT_TRUE(Play("card Red")) << error;
@@ -283,10 +282,10 @@ TEST_F(ScriptRunnerTest, TypeGoesIntoTheFocusedInput) {
 }
 
 TEST_F(ScriptRunnerTest, SceneAndBalanceChecks) {
-    runner.SetBalanceQuery([](const std::string& colour, std::string& e) -> std::optional<std::int64_t> {
-        if (colour == "Red") return 1500;
-        e = "no player has the colour " + colour;
-        return std::nullopt;
+    using Balance = engine::platform::Result<std::int64_t>;
+    runner.SetBalanceQuery([](const std::string& colour) -> Balance {
+        if (colour == "Red") return std::int64_t{1500};
+        return Balance::Failure("no player has the colour " + colour);
     });
     EXPECT_TRUE(Play("expect-scene Start\nexpect-balance Red 1500")) << error;
     EXPECT_FALSE(Play("expect-balance Red 1000"));
@@ -297,12 +296,14 @@ TEST_F(ScriptRunnerTest, SceneAndBalanceChecks) {
 
 // A browser test locates what to touch and checks what shows without the runner running frames.
 TEST_F(ScriptRunnerTest, ProbeLocatesWhatPressTapsAndOnlyLooks) {
-    std::string result;
-    ASSERT_TRUE(runner.Probe("locate Probe.Hit", result)) << result;
-    EXPECT_EQ(result, "0.5 0.34375");  // the button's centre: 200 units above the middle of 1280
-    EXPECT_TRUE(runner.Probe("expect Probe.label \"Saldo: $ 1.000\"", result)) << result;
-    EXPECT_EQ(result, "");
-    EXPECT_TRUE(runner.Probe("expect-scene Start", result)) << result;
+    auto located = runner.Probe("locate Probe.Hit");
+    ASSERT_TRUE(located) << located.Error();
+    EXPECT_EQ(*located, "0.5 0.34375");  // the button's centre: 200 units above the middle of 1280
+    auto shows = runner.Probe("expect Probe.label \"Saldo: $ 1.000\"");
+    EXPECT_TRUE(shows) << shows.Error();
+    EXPECT_EQ(shows.Ok() ? *shows : shows.Error(), "");
+    auto scene = runner.Probe("expect-scene Start");
+    EXPECT_TRUE(scene) << scene.Error();
     const struct {
         const char* line;
         const char* reason;
@@ -315,11 +316,12 @@ TEST_F(ScriptRunnerTest, ProbeLocatesWhatPressTapsAndOnlyLooks) {
         {"expect-scene Start\nexpect-scene Start", "expects one line"},
     };
     for (const auto& c : refused) {
-        EXPECT_FALSE(runner.Probe(c.line, result)) << c.line;
-        EXPECT_EQ(result, c.reason) << c.line;
+        auto result = runner.Probe(c.line);
+        EXPECT_FALSE(result) << c.line;
+        EXPECT_EQ(result.Error(), c.reason) << c.line;
     }
     button->SetActive(false);
-    EXPECT_FALSE(runner.Probe("locate Probe.Hit", result));
+    EXPECT_FALSE(runner.Probe("locate Probe.Hit"));
     EXPECT_EQ(Probe::hits, 0);
 }
 

@@ -173,13 +173,14 @@ TEST(CardPositionTest, TheScriptGestureOfEachColourReadsAsThatColourOnEveryScree
 TEST(CardPositionTest, ScriptColourNamesAreTheSixColoursAndNothingElse) {
     const char* names[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(game::CardGesture::ColourByName(names[i]), static_cast<Color>(i));
-    std::string error;
     for (const char* bad : {"red", "", "Gray", "Red "}) {
-        EXPECT_FALSE(game::CardGesture::ForScript(bad, 720, 1280, error)) << bad;
-        EXPECT_EQ(error, std::string("not a colour: ") + bad + " (Red, Green, Blue, Purple, Yellow, Grey)");
+        auto touches = game::CardGesture::ForScript(bad, 720, 1280);
+        EXPECT_FALSE(touches) << bad;
+        EXPECT_EQ(touches.Error(), std::string("not a colour: ") + bad + " (Red, Green, Blue, Purple, Yellow, Grey)");
     }
-    EXPECT_FALSE(game::CardGesture::ForScript("Red", 0, 0, error));
-    EXPECT_EQ(error, "the screen has no size yet");
+    auto unsized = game::CardGesture::ForScript("Red", 0, 0);
+    EXPECT_FALSE(unsized);
+    EXPECT_EQ(unsized.Error(), "the screen has no size yet");
 }
 
 TEST(CardPositionTest, AngleRangesIncludeTheirBoundsInTestOrder) {
