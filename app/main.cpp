@@ -36,8 +36,8 @@
 #include "game/core/Player.h"
 #include "game/popups/ManagerUnexpected.h"
 #include "game/services/ManagerTime.h"
-#include "game/setup/ManagerScene.h"
 #include "game/services/SoundBank.h"
+#include "game/setup/ManagerScene.h"
 #include "game/storage/StorageCommands.h"
 
 namespace {
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     if (!commandLine->card.empty()) {
         auto deck = game::ManagerUnexpected::DeckForOption(commandLine->card);
         if (!deck) {
-            std::fprintf(stderr, "bad --card \"%s\" (deck indexes 0 to %zu, payValue or reciveAll, separated by commas)\n",
+            std::fprintf(stderr,
+                         "bad --card \"%s\" (deck indexes 0 to %zu, payValue or reciveAll, separated by commas)\n",
                          commandLine->card.c_str(), game::MyUtil::CARDS.size() - 1);
             return 2;
         }

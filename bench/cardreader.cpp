@@ -19,7 +19,8 @@ void LayTenTouches(engine::scene::Vector2 lower, engine::scene::Vector2 upper) {
     input.Push({InputEvent::Type::FingerDown, 0, upper});
     for (int i = 1; i < 9; ++i) {
         float t = static_cast<float>(i) / 9.0f;
-        input.Push({InputEvent::Type::FingerDown, i,
+        input.Push({InputEvent::Type::FingerDown,
+                    i,
                     {static_cast<float>((i * 397) % 1080), lower.y + (upper.y - lower.y) * t}});
     }
     input.Push({InputEvent::Type::FingerDown, 9, lower});

@@ -24,8 +24,8 @@
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -84,7 +84,8 @@ struct Table {
         tree.LoadSceneNow("Empty");
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
-        if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
+        if (game::ManagerScene::Instance)
+            game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         renderer = engine::render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
         Frames(2);

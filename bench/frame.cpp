@@ -70,9 +70,11 @@ struct App {
             auto& panel = card.AddComponent<ui::Shape>();
             panel.color = {0.96f, 0.93f, 0.85f, 1.0f};
             panel.cornerRadius = 10.0f;
-            Add(card, "Icon", -cellW * 0.5f + 24.0f, 0.0f, 32.0f, 32.0f).AddComponent<ui::Image>().sprite = ICONS[i % 5];
+            Add(card, "Icon", -cellW * 0.5f + 24.0f, 0.0f, 32.0f, 32.0f).AddComponent<ui::Image>().sprite =
+                ICONS[i % 5];
             auto& label = Add(card, "Label", 16.0f, 0.0f, cellW - 56.0f, cellH - 10.0f).AddComponent<ui::Text>();
-            label.text = i % 3 == 0 ? "<b>$ " + std::to_string(100 * i) + "</b>" : "Jogador " + std::to_string(i % 6 + 1);
+            label.text = i % 3 == 0 ? "<b>$ " + std::to_string(100 * i) + "</b>"
+                                    : "Jogador " + std::to_string(i % 6 + 1);
             label.fontSize = 18.0f;
             label.color = {0.15f, 0.15f, 0.18f, 1.0f};
             auto& pin = Add(card, "Pin", cellW * 0.5f - 12.0f, cellH * 0.5f - 12.0f, 12.0f, 12.0f);

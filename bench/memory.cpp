@@ -78,11 +78,19 @@ void BM_SessionPeakMemory(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        std::vector<std::string> args{"--headless", "--script",      (source / session.script).string(),
-                                      "--data-dir", data,            "--screenshots",
-                                      (work / "shots").string(),     "--seed",
-                                      "1",          "--size",        screen.size,
-                                      "--dpi",      screen.dpi};
+        std::vector<std::string> args{"--headless",
+                                      "--script",
+                                      (source / session.script).string(),
+                                      "--data-dir",
+                                      data,
+                                      "--screenshots",
+                                      (work / "shots").string(),
+                                      "--seed",
+                                      "1",
+                                      "--size",
+                                      screen.size,
+                                      "--dpi",
+                                      screen.dpi};
         if (*session.scene) args.insert(args.end(), {"--scene", session.scene});
         long rss = RunApp(args);
         if (rss < 0) {
@@ -95,10 +103,6 @@ void BM_SessionPeakMemory(benchmark::State& state) {
     state.SetLabel(std::string(session.script) + " " + screen.size);
     state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_SessionPeakMemory)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_SessionPeakMemory)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -38,7 +38,7 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 2340;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr float SPAWN_SECONDS = 0.145f;  // due on the 9th frame at 60 a second
-constexpr float LIFE_SECONDS = 2.25f;  // 15 spawns
+constexpr float LIFE_SECONDS = 2.25f;    // 15 spawns
 
 void SetLoadAverage(benchmark::State& state) {
     double load[1] = {0.0};

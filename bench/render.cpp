@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shape.h"
@@ -22,8 +22,8 @@ constexpr int HEIGHT = 2340;
 constexpr int COLUMNS = 4;
 constexpr int ROWS = 31;  // 124 cards of 4 nodes, plus a background and a 3-node header: 500 nodes
 
-const char* const ICONS[] = {"icon_bank", "icon_pay", "icon_receive", "icon_transfer", "icon_gift", "icon_salary",
-                             "icon_statement", "icon_coin", "icon_star", "icon_players"};
+const char* const ICONS[] = {"icon_bank",   "icon_pay",       "icon_receive", "icon_transfer", "icon_gift",
+                             "icon_salary", "icon_statement", "icon_coin",    "icon_star",     "icon_players"};
 
 scene::Node& Add(scene::Node& parent, const char* name, float x, float y, float w, float h) {
     auto node = std::make_unique<scene::Node>(name);
@@ -68,7 +68,8 @@ void Build(scene::SceneTree& tree, int turned) {
             icon.AddComponent<ui::Image>().sprite = ICONS[index % 10];
             if (index < turned) icon.rotation.z = 15.0f + static_cast<float>(index) * 10.0f;
             auto& label = Add(card, "Label", 18.0f, 0.0f, cellW - 60.0f, cellH - 10.0f).AddComponent<ui::Text>();
-            label.text = index % 3 == 0 ? "<b>$ " + std::to_string(100 * index) + "</b>" : "Jogador " + std::to_string(index);
+            label.text = index % 3 == 0 ? "<b>$ " + std::to_string(100 * index) + "</b>"
+                                        : "Jogador " + std::to_string(index);
             label.fontSize = 20.0f;
             label.color = {0.15f, 0.15f, 0.18f, 1.0f};
             label.alignment = ui::TextAlignment::Left;

@@ -40,7 +40,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     std::string data = "/tmp/maquininha-bench-startup";
     long peak = 0;
     for (auto _ : state) {
-        std::vector<std::string> args{"--headless", "--frames", "1", "--size", "1080x2340", "--dpi", "420", "--data-dir", data};
+        std::vector<std::string> args{"--headless", "--frames", "1",          "--size", "1080x2340",
+                                      "--dpi",      "420",      "--data-dir", data};
         if (const char* scene = std::getenv("MAQ_BENCH_SCENE")) args.insert(args.end(), {"--scene", scene});
         long rss = RunApp(args);
         if (rss < 0) {

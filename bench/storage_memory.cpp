@@ -19,8 +19,7 @@ std::atomic<std::size_t> peak{0};
 void* Counted(void* p) {
     if (!p) throw std::bad_alloc();
     std::size_t now = live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-    for (std::size_t seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
-    }
+    for (std::size_t seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {}
     return p;
 }
 
@@ -35,8 +34,8 @@ void Uncount(void* p) {
 void* operator new(std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
 void* operator new(std::size_t n, std::align_val_t a) {
-    return Counted(std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
-                                                                      ~(static_cast<std::size_t>(a) - 1)));
+    return Counted(std::aligned_alloc(static_cast<std::size_t>(a),
+                                      (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
 void operator delete(void* p) noexcept { Uncount(p); }
@@ -56,8 +55,8 @@ using storage_test::Flood;
 game::SaveDataModel LongMatch(int records) {
     game::SaveDataModel m;
     for (int i = 0; i < 6; ++i)
-        m.players.push_back({i + 1, "Jogador " + std::to_string(i + 1), 10000, "0,8863#0,3412#0,2588#1",
-                             "0,4627#0,1647#0,1216#1", i});
+        m.players.push_back(
+            {i + 1, "Jogador " + std::to_string(i + 1), 10000, "0,8863#0,3412#0,2588#1", "0,4627#0,1647#0,1216#1", i});
     m.transactions.resize(7);
     for (int k = 0; k < records; ++k) {
         const game::PlayerModel& p = m.players[static_cast<std::size_t>(k % 6)];
@@ -83,9 +82,7 @@ void Measure(benchmark::State& state, const std::vector<std::uint8_t>& bytes, bo
     state.counters["peak_MB"] = static_cast<double>(most) / (1 << 20);
 }
 
-void BM_ReadLongestMatch(benchmark::State& state) {
-    Measure(state, SaveDataFormat::Write(LongMatch(200000)), true);
-}
+void BM_ReadLongestMatch(benchmark::State& state) { Measure(state, SaveDataFormat::Write(LongMatch(200000)), true); }
 
 void BM_ReadFlood(benchmark::State& state) {
     auto kind = static_cast<Flood>(state.range(0));

@@ -34,8 +34,8 @@
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ScreenMetrics.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -61,7 +61,7 @@ namespace {
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 2340;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr int PRINT_FRAMES = 90;  // the paper's move lasts 1.5 s
+constexpr int PRINT_FRAMES = 90;   // the paper's move lasts 1.5 s
 constexpr int SETTLE_FRAMES = 80;  // a slide of the strip lasts 1 s
 
 void SetLoadAverage(benchmark::State& state) {
@@ -105,7 +105,8 @@ struct Table {
         tree.LoadSceneNow("Empty");
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
-        if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
+        if (game::ManagerScene::Instance)
+            game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         renderer = engine::render::sdl::SdlRenderer::CreateSoftware(WIDTH, HEIGHT);
         loop.SetRenderer(renderer.get());
         Frames(2);
@@ -175,7 +176,6 @@ struct Table {
         Keypad()->OnClickOk();
         Frames(SETTLE_FRAMES, false);
     }
-
 };
 
 // Frames range(0) to range(1) of the print (60 a second): the paper moves from the start and grows
@@ -252,7 +252,11 @@ void BM_TableReceiptGrowth(benchmark::State& state) {
     state.counters["ratio"] = moveMs > 0.0 ? growMs / moveMs : 0.0;
     SetLoadAverage(state);
 }
-BENCHMARK(BM_TableReceiptGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableReceiptGrowth)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 constexpr int SCALE_IN_FRAMES = 18;  // 0.3 s
 

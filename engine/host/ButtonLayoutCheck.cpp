@@ -84,8 +84,7 @@ std::vector<std::string> ButtonLayoutCheck::Problems(scene::SceneTree& tree) {
             if (Inside(a.node, b.node) || Inside(b.node, a.node)) continue;
             float width = std::min(a.right, b.right) - std::max(a.left, b.left);
             float height = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
-            if (width > TOLERANCE && height > TOLERANCE)
-                problems.push_back(Describe(a) + ": overlaps " + Describe(b));
+            if (width > TOLERANCE && height > TOLERANCE) problems.push_back(Describe(a) + ": overlaps " + Describe(b));
         }
     }
     return problems;

@@ -26,8 +26,8 @@ bool ParseNumber(const std::string& text, float& out) {
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 8192 && h <= 8192;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 8192 &&
+           h <= 8192;
 }
 
 }  // namespace
@@ -82,15 +82,30 @@ platform::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>&
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
-            if (auto v = value()) line.script = *v; else return Parsed::Failure(error);
+            if (auto v = value())
+                line.script = *v;
+            else
+                return Parsed::Failure(error);
         } else if (arg == "--screenshots") {
-            if (auto v = value()) line.screenshots = *v; else return Parsed::Failure(error);
+            if (auto v = value())
+                line.screenshots = *v;
+            else
+                return Parsed::Failure(error);
         } else if (arg == "--data-dir") {
-            if (auto v = value()) line.dataDir = *v; else return Parsed::Failure(error);
+            if (auto v = value())
+                line.dataDir = *v;
+            else
+                return Parsed::Failure(error);
         } else if (arg == "--assets") {
-            if (auto v = value()) line.assets = *v; else return Parsed::Failure(error);
+            if (auto v = value())
+                line.assets = *v;
+            else
+                return Parsed::Failure(error);
         } else if (arg == "--scene") {
-            if (auto v = value()) line.scene = *v; else return Parsed::Failure(error);
+            if (auto v = value())
+                line.scene = *v;
+            else
+                return Parsed::Failure(error);
         } else if (arg == "--size") {
             auto v = value();
             int w = 0, h = 0;

@@ -59,8 +59,8 @@ platform::Result<std::vector<ScriptLine>> ParseScript(const std::string& source)
                     }
                 }
                 if (!closed) {
-                    return platform::Result<std::vector<ScriptLine>>::Failure(
-                        "line " + std::to_string(number) + ": unclosed quote: " + line.text);
+                    return platform::Result<std::vector<ScriptLine>>::Failure("line " + std::to_string(number) +
+                                                                              ": unclosed quote: " + line.text);
                 }
             } else {
                 while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') word += raw[i++];

@@ -38,7 +38,8 @@ bool IsDescendantOf(const Node* node, const Node* ancestor) {
 
 // Visible: active, not transparent, its centre on the screen (on the frame, unless it fills the screen).
 bool IsVisible(const Node& node, scene::SceneTree& tree) {
-    if (!node.ActiveInHierarchy() || node.IsDestroying() || input::HitTest::AccumulatedAlpha(node) <= 0.0f) return false;
+    if (!node.ActiveInHierarchy() || node.IsDestroying() || input::HitTest::AccumulatedAlpha(node) <= 0.0f)
+        return false;
     Vector2 centre = scene::WorldTransform(node).Apply({0.0f, 0.0f});
     if (!node.fillScreen) return tree.FrameContains(centre);
     Vector2 screen = tree.ScreenSize();
@@ -103,14 +104,10 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 
 std::optional<input::Key> KeyByName(const std::string& name) {
     static const std::map<std::string, input::Key> keys = [] {
-        std::map<std::string, input::Key> m{{"Escape", input::Key::Escape},
-                                            {"Back", input::Key::AcBack},
-                                            {"Return", input::Key::Return},
-                                            {"Backspace", input::Key::Backspace},
-                                            {"Left", input::Key::Left},
-                                            {"Right", input::Key::Right},
-                                            {"Up", input::Key::Up},
-                                            {"Down", input::Key::Down}};
+        std::map<std::string, input::Key> m{{"Escape", input::Key::Escape}, {"Back", input::Key::AcBack},
+                                            {"Return", input::Key::Return}, {"Backspace", input::Key::Backspace},
+                                            {"Left", input::Key::Left},     {"Right", input::Key::Right},
+                                            {"Up", input::Key::Up},         {"Down", input::Key::Down}};
         for (int i = 0; i <= 9; ++i) {
             m["Keypad" + std::to_string(i)] = static_cast<input::Key>(static_cast<int>(input::Key::Keypad0) + i);
             m["Digit" + std::to_string(i)] = static_cast<input::Key>(static_cast<int>(input::Key::Digit0) + i);
@@ -298,9 +295,11 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
         Vector2 pixels = input.LayoutToPixels(scene::WorldTransform(**node).Apply({0.0f, 0.0f}));
         float width = static_cast<float>(std::max(1, input.ScreenWidth()));
         float height = static_cast<float>(std::max(1, input.ScreenHeight()));
-        return platform::NumberText::Float(pixels.x / width) + " " + platform::NumberText::Float(1.0f - pixels.y / height);
+        return platform::NumberText::Float(pixels.x / width) + " " +
+               platform::NumberText::Float(1.0f - pixels.y / height);
     }
-    static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved", "expect-buttons-fit"};
+    static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved",
+                                          "expect-buttons-fit"};
     if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))
         return Answer::Failure("not a query: " + line.command);
     if (Status held = Execute(line); !held) return held.As<std::string>();

@@ -77,8 +77,7 @@ int SdlHost::Run(const std::function<void()>& boot) {
         // Does not return: the page keeps the host (main's stack) alive and steps it each frame.
         emscripten_set_main_loop_arg(StepInBrowser, this, 0, 1);
 #else
-        while (Step()) {
-        }
+        while (Step()) {}
 #endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -132,8 +131,7 @@ int SdlHost::Open() {
     double pixelRatio = 1.0;
     if (!emulate) {
         WebPage::Viewport(windowWidth, windowHeight, pixelRatio);
-        if (windowWidth > windowHeight)
-            windowWidth = std::max(1, windowHeight * DEFAULT_WIDTH / DEFAULT_HEIGHT);
+        if (windowWidth > windowHeight) windowWidth = std::max(1, windowHeight * DEFAULT_WIDTH / DEFAULT_HEIGHT);
     }
 #endif
     window = SDL_CreateWindow("Maquininha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
@@ -170,7 +168,8 @@ int SdlHost::Open() {
 
 void SdlHost::PushPointer(input::InputEvent::Type type, int x, int y) {
     // With a logical size SDL already reports mouse positions in the phone's pixels.
-    scene::Vector2 p{static_cast<float>(x) * pointerScale, static_cast<float>(screen.height) - static_cast<float>(y) * pointerScale};
+    scene::Vector2 p{static_cast<float>(x) * pointerScale,
+                     static_cast<float>(screen.height) - static_cast<float>(y) * pointerScale};
     auto& input = input::Input::Main();
     input.Push({type, MOUSE_FINGER, p});
 }
@@ -179,9 +178,7 @@ void SdlHost::Handle(const SDL_Event& event) {
     auto& input = input::Input::Main();
     using Type = input::InputEvent::Type;
     switch (event.type) {
-        case SDL_QUIT:
-            running = false;
-            break;
+        case SDL_QUIT: running = false; break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown = true;
@@ -231,8 +228,7 @@ void SdlHost::Handle(const SDL_Event& event) {
             input.Push(e);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -51,7 +51,7 @@ private:
     SDL_Window* window = nullptr;
     std::unique_ptr<render::sdl::SdlRenderer> renderer;
     bool running = true;
-    std::uint64_t last = 0;    // the performance counter at the previous step
+    std::uint64_t last = 0;     // the performance counter at the previous step
     float pointerScale = 1.0f;  // renderer pixels per window point (a high-density window)
     bool mouseDown = false;
     bool twoTouches = false;

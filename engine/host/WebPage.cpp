@@ -51,9 +51,12 @@ EMSCRIPTEN_KEEPALIVE void maq_type(const char* utf8) {
 
 EMSCRIPTEN_KEEPALIVE void maq_key(int key) {
     using engine::input::Key;
-    if (key == 0) PressKey(Key::Return);
-    else if (key == 1) PressKey(Key::Backspace);
-    else if (key == 2) PressKey(Key::Escape);
+    if (key == 0)
+        PressKey(Key::Return);
+    else if (key == 1)
+        PressKey(Key::Backspace);
+    else if (key == 2)
+        PressKey(Key::Escape);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* maq_probe(const char* line) {
@@ -75,11 +78,17 @@ namespace engine::host {
 void WebPage::SetProbe(ScriptRunner* runner) { probeRunner = runner; }
 
 void WebPage::ShowKeyboard(bool on) {
-    EM_ASM({ if (Module.maqShowKeyboard) Module.maqShowKeyboard($0 !== 0); }, on ? 1 : 0);
+    EM_ASM(
+        {
+            if (Module.maqShowKeyboard) Module.maqShowKeyboard($0 != = 0);
+        },
+        on ? 1 : 0);
 }
 
 void WebPage::Quit() {
-    EM_ASM({ if (Module.maqQuit) Module.maqQuit(); });
+    EM_ASM({
+        if (Module.maqQuit) Module.maqQuit();
+    });
 }
 
 void WebPage::Viewport(int& width, int& height, double& pixelRatio) {

@@ -20,7 +20,8 @@ void Input::Push(InputEvent event) { queue.push_back(std::move(event)); }
 
 void Input::BeginFrame() {
     // Touches that ended last frame are gone; the rest become stationary until they move.
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches) t.phase = TouchPhase::Stationary;
     frameEvents.swap(queue);
     queue.clear();
@@ -65,9 +66,7 @@ void Input::BeginFrame() {
                 up[k] = true;
                 break;
             }
-            case InputEvent::Type::Text:
-                typedText += e.text;
-                break;
+            case InputEvent::Type::Text: typedText += e.text; break;
         }
     }
     if (!touches.empty()) pointerPosition = touches.front().position;

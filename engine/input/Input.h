@@ -18,9 +18,38 @@ struct Touch {
 };
 
 // Keys the app reacts to. The Android back key arrives as its own key (AcBack) and is treated like Escape.
-enum class Key { Escape, AcBack, Return, Backspace, Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6,
-                 Keypad7, Keypad8, Keypad9, Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8,
-                 Digit9, Left, Right, Up, Down, Shift, TOTAL };
+enum class Key {
+    Escape,
+    AcBack,
+    Return,
+    Backspace,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Shift,
+    TOTAL
+};
 
 // Plain input messages pushed by a host (the SDL window or the headless script runner).
 struct InputEvent {

@@ -19,8 +19,7 @@ void LoadArtName(std::string& out, const nlohmann::json& value, scene::LoadConte
 
 namespace engine::scene {
 
-void FieldCodec<layout::ArtName>::Load(layout::ArtName& out, const nlohmann::json& value, Node&,
-                                       LoadContext& context) {
+void FieldCodec<layout::ArtName>::Load(layout::ArtName& out, const nlohmann::json& value, Node&, LoadContext& context) {
     layout::LoadArtName(out.name, value, context);
 }
 

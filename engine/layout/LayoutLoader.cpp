@@ -16,9 +16,9 @@ using scene::Node;
 
 namespace {
 
-constexpr std::array<std::string_view, 13> NODE_KEYS = {"name",     "tag",    "active", "position",
-                                                         "size",     "scale",  "rotation", "anchor",
-                                                         "fillParent", "fillScreen", "tint", "layer",  "components"};
+constexpr std::array<std::string_view, 13> NODE_KEYS = {"name",  "tag",      "active",    "position",   "size",
+                                                        "scale", "rotation", "anchor",    "fillParent", "fillScreen",
+                                                        "tint",  "layer",    "components"};
 
 struct NamedAnchor {
     std::string_view name;
@@ -91,7 +91,8 @@ std::vector<std::unique_ptr<Node>> LayoutLoader::LoadSceneAsset(std::string_view
     std::string path = ScenePath(sceneName);
     std::string label = FileLabel(path);
     if (!IsValidName(sceneName)) throw LayoutError("invalid scene name \"" + std::string(sceneName) + "\"");
-    if (!platform::Assets::Exists(path)) throw LayoutError(label + ": unknown scene \"" + std::string(sceneName) + "\"");
+    if (!platform::Assets::Exists(path))
+        throw LayoutError(label + ": unknown scene \"" + std::string(sceneName) + "\"");
     auto text = platform::Assets::Read(path);
     if (!text)
         throw LayoutError(label + ": cannot be read (unreadable or larger than " +
@@ -314,7 +315,9 @@ scene::TemplateRef LayoutLoader::ResolveTemplate(std::string_view name) {
     return library.Ref(name);  // a broken template throws with its own file and node path
 }
 
-bool LayoutLoader::HandlerExists(std::string_view fullName) { return scene::TypeRegistry::Main().HandlerExists(fullName); }
+bool LayoutLoader::HandlerExists(std::string_view fullName) {
+    return scene::TypeRegistry::Main().HandlerExists(fullName);
+}
 
 void LayoutLoader::Defer(std::function<void()> step) {
     deferred.push_back([this, step = std::move(step), path = nodePath, key = field] {

@@ -20,8 +20,8 @@ namespace engine::layout {
 // top-level siblings. Components of the trees it returns have run no lifecycle yet.
 class LayoutLoader final : public scene::LoadContext {
 public:
-    static constexpr int MAX_DEPTH = 64;           // nesting of nodes in one file
-    static constexpr std::size_t MAX_NAME = 64;    // characters of a scene, template or art name
+    static constexpr int MAX_DEPTH = 64;         // nesting of nodes in one file
+    static constexpr std::size_t MAX_NAME = 64;  // characters of a scene, template or art name
 
     // `file` names the source in messages ("layouts/scenes/Game.json").
     explicit LayoutLoader(std::string file);
@@ -49,8 +49,8 @@ public:
 
 private:
     nlohmann::json Parse(std::string_view text);
-    std::unique_ptr<scene::Node> ReadNode(const nlohmann::json& value, const std::string& parentPath,
-                                          std::size_t index, int depth);
+    std::unique_ptr<scene::Node> ReadNode(const nlohmann::json& value, const std::string& parentPath, std::size_t index,
+                                          int depth);
     void ReadNodeKey(scene::Node& node, const std::string& key, const nlohmann::json& value);
     void ReadComponent(scene::Node& node, const nlohmann::json& value, std::size_t index);
     void RunDeferred();

@@ -23,7 +23,11 @@ Device& Device::Main() {
 void Device::Vibrate() {
     ++vibrations;
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, VIBRATION_MILLISECONDS);
+    EM_ASM(
+        {
+            if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
+        },
+        VIBRATION_MILLISECONDS);
     return;
 #endif
     if (!SDL_WasInit(SDL_INIT_HAPTIC) || SDL_NumHaptics() < 1) return;
@@ -46,7 +50,11 @@ void Device::SetKeepScreenOn(bool on) {
 
 void Device::ApplyKeepScreenOn() const {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (Module.maqKeepScreenOn) Module.maqKeepScreenOn($0 !== 0); }, keepScreenOn ? 1 : 0);
+    EM_ASM(
+        {
+            if (Module.maqKeepScreenOn) Module.maqKeepScreenOn($0 != = 0);
+        },
+        keepScreenOn ? 1 : 0);
 #endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (keepScreenOn)

@@ -49,7 +49,9 @@ Status Refused(std::string reason, int code) {
 // A change in the data folder: on the web the page copies the files to the browser's storage.
 void Changed() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (Module.maqPersist) Module.maqPersist(); });
+    EM_ASM({
+        if (Module.maqPersist) Module.maqPersist();
+    });
 #endif
 }
 
@@ -96,7 +98,8 @@ Status FileSystem::SetDataFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder))
-        return Status::Failure("cannot create the data folder \"" + folder + "\": " + (ec ? ec.message() : "not a folder"));
+        return Status::Failure("cannot create the data folder \"" + folder +
+                               "\": " + (ec ? ec.message() : "not a folder"));
     if (folder.back() != '/') folder += '/';
     DataFolder() = folder;
     return Success();

@@ -14,9 +14,7 @@ class Result {
 public:
     Result(T value) : content(std::in_place_index<0>, std::move(value)) {}
 
-    static Result Failure(std::string reason) {
-        return Result(std::in_place_index<1>, Problem{reason, {}, reason});
-    }
+    static Result Failure(std::string reason) { return Result(std::in_place_index<1>, Problem{reason, {}, reason}); }
     // Error() is then "message (detail)".
     static Result Failure(std::string message, std::string detail) {
         std::string full = detail.empty() ? message : message + " (" + detail + ")";

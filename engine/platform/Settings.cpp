@@ -62,8 +62,9 @@ bool Settings::Parse(std::string_view text) {
         const std::string& type = only.key();
         const nlohmann::json& value = only.value();
         if (type == "int" && value.is_number_integer()) {
-            if (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                           : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
+            if (value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= INT32_MAX
+                    : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
                 entries[key] = value.get<std::int32_t>();
         } else if (type == "float" && value.is_number()) {
             double v = value.get<double>();
@@ -78,9 +79,12 @@ bool Settings::Parse(std::string_view text) {
 std::string Settings::Text() const {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : entries) {
-        if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", ShortestDouble(*f)}};
-        else doc[key] = {{"string", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            doc[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = {{"float", ShortestDouble(*f)}};
+        else
+            doc[key] = {{"string", std::get<std::string>(value)}};
     }
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

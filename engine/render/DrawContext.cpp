@@ -23,8 +23,10 @@ RasterRequest DrawContext::Request(scene::Vector2 size) const {
 
 bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
-    const scene::Vector2 corners[] = {{centre.x - hw, centre.y - hh}, {centre.x + hw, centre.y - hh},
-                                      {centre.x - hw, centre.y + hh}, {centre.x + hw, centre.y + hh}};
+    const scene::Vector2 corners[] = {{centre.x - hw, centre.y - hh},
+                                      {centre.x + hw, centre.y - hh},
+                                      {centre.x - hw, centre.y + hh},
+                                      {centre.x + hw, centre.y + hh}};
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (auto corner : corners) {
         auto p = toPixels.Apply(corner);

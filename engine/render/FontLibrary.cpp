@@ -56,8 +56,8 @@ const std::string& FontLibrary::Data(FontFace face, bool bold) {
         bytes = text.str();
     }
     if (bytes.empty())
-        throw std::runtime_error(std::string("font file missing: ") + DebianPath(face, bold) + " (install the Debian package " +
-                                 Package(face) + ")");
+        throw std::runtime_error(std::string("font file missing: ") + DebianPath(face, bold) +
+                                 " (install the Debian package " + Package(face) + ")");
     return bytes;
 }
 
@@ -66,7 +66,8 @@ _TTF_Font& FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
     const std::string& bytes = Data(face, bold);
     TTF_Font* font = OpenAt(Slot(face, bold), bytes, pixelSize);
     if (!font)
-        throw std::runtime_error(std::string("font file unreadable: ") + DebianPath(face, bold) + ": " + TTF_GetError());
+        throw std::runtime_error(std::string("font file unreadable: ") + DebianPath(face, bold) + ": " +
+                                 TTF_GetError());
     return *font;
 }
 

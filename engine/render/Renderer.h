@@ -23,7 +23,9 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).
-    virtual std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u; }
+    virtual std::size_t Bytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    }
 
 protected:
     Texture(int width, int height) : width(width), height(height) {}
@@ -68,7 +70,9 @@ struct FrameImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 // The drawing face the scene renderer and the drawables use. It owns the caches of what it has

@@ -37,9 +37,10 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
     scene::Color tint = parentTint * node.tint;
     if (tint.a <= 0.0f) return;  // nothing below is visible
     // The roots sit at the screen centre whatever their own placement (as WorldTransform has it).
-    scene::Transform2D toPixels =
-        isRoot ? parentToPixels * scene::RootTransform(node) : parentToPixels * scene::LocalTransform(node);
-    scene::Vector2 scale = isRoot ? parentScale : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
+    scene::Transform2D toPixels = isRoot ? parentToPixels * scene::RootTransform(node)
+                                         : parentToPixels * scene::LocalTransform(node);
+    scene::Vector2 scale = isRoot ? parentScale
+                                  : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
     if (!isRoot) {
         for (auto& component : node.Components()) {
             auto* drawable = dynamic_cast<ui::Drawable*>(component.get());

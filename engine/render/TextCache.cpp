@@ -209,8 +209,8 @@ private:
 };
 
 std::string Key(const std::string& text, const TextStyle& style) {
-    return std::to_string(static_cast<int>(style.face)) + (style.bold ? "B" : "r") + std::to_string(style.pixelSize) + "w" +
-           std::to_string(style.wrapWidth) + "a" + std::to_string(static_cast<int>(style.align)) + "|" + text;
+    return std::to_string(static_cast<int>(style.face)) + (style.bold ? "B" : "r") + std::to_string(style.pixelSize) +
+           "w" + std::to_string(style.wrapWidth) + "a" + std::to_string(static_cast<int>(style.align)) + "|" + text;
 }
 
 // Lays white glyph coverage onto the block: the larger coverage wins where glyphs touch.
@@ -357,7 +357,8 @@ void TextCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
     while ((bytes > bound || entries.size() > MAX_ENTRIES) && !recent.empty()) {
         auto it = entries.find(recent.back());
         if (it->second.lastFrame >= currentFrame) break;
-        if (!it->second.picture.empty()) reuse.Dropped(it->second.picture, {it->second.pixelSize, it->second.pixelSize});
+        if (!it->second.picture.empty())
+            reuse.Dropped(it->second.picture, {it->second.pixelSize, it->second.pixelSize});
         Erase(it);
     }
 }

@@ -112,9 +112,9 @@ std::string Resized(const std::string& document, int width, int height) {
         if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
         tag += " " + a.name + "=\"" + a.value + "\"";
     }
-    if (!root.Find("viewBox"))
-        tag += " viewBox=\"0 0 " + std::to_string(own.x) + " " + std::to_string(own.y) + "\"";
-    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" preserveAspectRatio=\"none\"";
+    if (!root.Find("viewBox")) tag += " viewBox=\"0 0 " + std::to_string(own.x) + " " + std::to_string(own.y) + "\"";
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
     tag += root.selfClosing ? "/>" : ">";
     return document.substr(0, root.begin) + tag + document.substr(root.end);
 }
@@ -168,7 +168,8 @@ const Texture* TextureCache::Use(const std::string& key) {
 namespace {
 
 RasterSize Clamped(RasterSize size) {
-    return {std::clamp(size.width, 1, TextureCache::MAX_SIDE_PIXELS), std::clamp(size.height, 1, TextureCache::MAX_SIDE_PIXELS)};
+    return {std::clamp(size.width, 1, TextureCache::MAX_SIDE_PIXELS),
+            std::clamp(size.height, 1, TextureCache::MAX_SIDE_PIXELS)};
 }
 
 // The picture of an art: its name, and the reduction when it is rasterised smaller.
@@ -218,21 +219,23 @@ const Texture& TextureCache::Art(const std::string& name, int width, int height,
 Raster TextureCache::Art(const std::string& name, const RasterRequest& request, float rasterScale) {
     rasterScale = std::clamp(rasterScale, MIN_RASTER_SCALE, 1.0f);
     Source(name);  // a missing or malformed art throws before anything is kept
-    return Find(ArtPicture(name, rasterScale), request,
-                [&](int width, int height) { return RasteriseArt(name, width, height, rasterScale); }, name.c_str());
+    return Find(
+        ArtPicture(name, rasterScale), request,
+        [&](int width, int height) { return RasteriseArt(name, width, height, rasterScale); }, name.c_str());
 }
 
 const Texture& TextureCache::Svg(const std::string& document, int width, int height) {
-    return *Svg("<>" + document, RasterRequest{nullptr, {width, height}, {width, height}},
-                [&document](int, int) { return document; })
-                .texture;
+    return *Svg("<>" + document, RasterRequest{nullptr, {width, height}, {width, height}}, [&document](int, int) {
+                return document;
+            }).texture;
 }
 
 Raster TextureCache::Svg(const std::string& picture, const RasterRequest& request,
                          const std::function<std::string(int width, int height)>& document) {
-    return Find(picture, request,
-                [&](int width, int height) { return Rasterise(document(width, height), width, height, "generated SVG"); },
-                "generated SVG");
+    return Find(
+        picture, request,
+        [&](int width, int height) { return Rasterise(document(width, height), width, height, "generated SVG"); },
+        "generated SVG");
 }
 
 const Texture& TextureCache::Solid(int width, int height) {
@@ -240,13 +243,14 @@ const Texture& TextureCache::Solid(int width, int height) {
 }
 
 Raster TextureCache::Solid(const RasterRequest& request) {
-    return Find("#solid", request,
-                [](int width, int height) {
-                    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-                    if (surface) SDL_FillRect(surface, nullptr, 0xFFFFFFFFu);
-                    return surface;
-                },
-                "plain rectangle");
+    return Find(
+        "#solid", request,
+        [](int width, int height) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) SDL_FillRect(surface, nullptr, 0xFFFFFFFFu);
+            return surface;
+        },
+        "plain rectangle");
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& document, int width, int height, const char* what) {

@@ -74,12 +74,10 @@ private:
 };
 
 // Declares CloneEmpty for a concrete component type.
-#define MAQ_COMPONENT(Type)                                                         \
-public:                                                                             \
-    std::unique_ptr<::engine::scene::Component> CloneEmpty() const override {        \
-        return std::make_unique<Type>();                                            \
-    }                                                                               \
-                                                                                    \
+#define MAQ_COMPONENT(Type)                                                                                      \
+public:                                                                                                          \
+    std::unique_ptr<::engine::scene::Component> CloneEmpty() const override { return std::make_unique<Type>(); } \
+                                                                                                                 \
 private:
 
 }  // namespace engine::scene

@@ -63,7 +63,8 @@ void SceneTree::SetScreenSize(Vector2 layoutSize) {
 
 Vector2 SceneTree::FrameMargin() const {
     Vector2 frame = FrameSize();
-    return {std::max(0.0f, screenSize.x / contentScale - frame.x), std::max(0.0f, screenSize.y / contentScale - frame.y)};
+    return {std::max(0.0f, screenSize.x / contentScale - frame.x),
+            std::max(0.0f, screenSize.y / contentScale - frame.y)};
 }
 
 bool SceneTree::FrameContains(Vector2 screenPoint) const {
@@ -71,7 +72,9 @@ bool SceneTree::FrameContains(Vector2 screenPoint) const {
     return screenPoint.x >= -half.x && screenPoint.x <= half.x && screenPoint.y >= -half.y && screenPoint.y <= half.y;
 }
 
-Node& SceneTree::AddToScene(std::unique_ptr<Node> node, int index) { return sceneRoot->AddChild(std::move(node), index); }
+Node& SceneTree::AddToScene(std::unique_ptr<Node> node, int index) {
+    return sceneRoot->AddChild(std::move(node), index);
+}
 
 void SceneTree::RequestScene(std::string name) { pendingScene = std::move(name); }
 

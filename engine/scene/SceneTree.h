@@ -133,7 +133,7 @@ private:
     std::unique_ptr<Node> persistentRoot;
     Vector2 screenSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     float contentScale = 1.0f;
-    std::vector<Component*> components;      // awoken components, in creation order
+    std::vector<Component*> components;  // awoken components, in creation order
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<Node>> destroyQueue;
     std::vector<RunningRoutine> routines;

@@ -15,8 +15,8 @@ struct NrbfValue {
 
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;  // for Primitive
-    std::uint32_t index = 0;                       // string index (String) or object index (Object)
-    std::uint64_t bits = 0;                        // little-endian payload of a Primitive (floats as raw bits)
+    std::uint32_t index = 0;                        // string index (String) or object index (Object)
+    std::uint64_t bits = 0;                         // little-endian payload of a Primitive (floats as raw bits)
 
     bool IsNull() const { return kind == Kind::Null; }
 };
@@ -32,7 +32,7 @@ struct NrbfClass {
 // A class instance or a one-dimensional array. Its values are a slice of NrbfGraph::values.
 struct NrbfObject {
     std::int32_t id = 0;
-    std::int32_t classIndex = -1;  // into NrbfGraph::classes; -1 for arrays
+    std::int32_t classIndex = -1;   // into NrbfGraph::classes; -1 for arrays
     std::int32_t elementType = -1;  // arrays: index of the element class name in NrbfGraph::typeNames, or -1
     std::uint32_t firstValue = 0;
     std::uint32_t valueCount = 0;

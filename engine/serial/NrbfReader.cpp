@@ -36,7 +36,8 @@ struct IdEntry {
 class IdTable {
 public:
     explicit IdTable(std::size_t streamSize)
-        : denseLimit(std::min<std::size_t>(streamSize + 1024, 1u << 22)), dense(std::min(denseLimit, streamSize / 16 + 16)) {}
+        : denseLimit(std::min<std::size_t>(streamSize + 1024, 1u << 22)),
+          dense(std::min(denseLimit, streamSize / 16 + 16)) {}
 
     const IdEntry* Find(std::int32_t id) const {
         if (id > 0 && static_cast<std::size_t>(id) < denseLimit) {
@@ -140,7 +141,8 @@ public:
         ReadInt32();  // header id
         std::int32_t major = ReadInt32();
         std::int32_t minor = ReadInt32();
-        if (major != 1 || minor != 0) Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        if (major != 1 || minor != 0)
+            Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
         for (;;) {
             std::size_t at = pos;
@@ -188,7 +190,8 @@ private:
     }
 
     [[noreturn]] [[gnu::noinline]] void EndsEarly(std::size_t n) {
-        FailAt(pos, "the stream ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left");
+        FailAt(pos,
+               "the stream ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left");
     }
 
     std::uint8_t ReadByte() {
@@ -217,7 +220,9 @@ private:
         std::int32_t n = ReadInt32();
         if (n < 0) FailAt(at, std::string("negative ") + what + " " + std::to_string(n));
         auto count = static_cast<std::uint32_t>(n);
-        if (count > limit) FailAt(at, std::string(what) + " " + std::to_string(count) + " exceeds the limit of " + std::to_string(limit));
+        if (count > limit)
+            FailAt(at,
+                   std::string(what) + " " + std::to_string(count) + " exceeds the limit of " + std::to_string(limit));
         if (minBytesEach > 0 && count > Left() / minBytesEach)
             FailAt(at, std::string(what) + " " + std::to_string(count) + " is larger than the rest of the stream");
         return count;
@@ -233,8 +238,11 @@ private:
             length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (length > maxBytes) FailAt(at, "string of " + std::to_string(length) + " bytes exceeds the limit of " + std::to_string(maxBytes));
-        if (length > Left()) FailAt(at, "string of " + std::to_string(length) + " bytes is longer than the rest of the stream");
+        if (length > maxBytes)
+            FailAt(at,
+                   "string of " + std::to_string(length) + " bytes exceeds the limit of " + std::to_string(maxBytes));
+        if (length > Left())
+            FailAt(at, "string of " + std::to_string(length) + " bytes is longer than the rest of the stream");
         if (!ValidUtf8(data + pos, length)) FailAt(at, "string is not valid UTF-8");
         std::string s(reinterpret_cast<const char*>(data + pos), length);
         pos += length;
@@ -256,7 +264,8 @@ private:
     // `n` null slots, contiguous. The vector is sized a chunk at a time (its capacity doubles as usual),
     // so that its memory follows what the stream uses; slots past `usedValues` are still null.
     std::uint32_t ReserveValues(std::uint32_t n) {
-        if (n > valueBudget - usedValues) Fail("the stream holds more values than the limit of " + std::to_string(valueBudget));
+        if (n > valueBudget - usedValues)
+            Fail("the stream holds more values than the limit of " + std::to_string(valueBudget));
         if (n > graph.values.size() - usedValues) {
             constexpr std::size_t CHUNK = 4096;
             graph.values.resize(std::max(usedValues + n, std::min(valueBudget, graph.values.size() + CHUNK)));
@@ -274,7 +283,8 @@ private:
     void ReadLibrary() {
         std::size_t at = pos;
         std::int32_t id = ReadInt32();
-        if (libraries.count(id) || ids.Contains(id)) FailAt(at, "library id " + std::to_string(id) + " is defined twice");
+        if (libraries.count(id) || ids.Contains(id))
+            FailAt(at, "library id " + std::to_string(id) + " is defined twice");
         if (libraries.size() >= limits.maxLibraries)
             FailAt(at, "more than " + std::to_string(limits.maxLibraries) + " libraries");
         libraries.emplace(id, ReadLengthPrefixed(limits.maxNameBytes));
@@ -302,7 +312,11 @@ private:
         if (type == PrimitiveType::Char) {
             std::size_t at = pos;
             std::uint8_t lead = ReadByte();
-            std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+            std::size_t len = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
             if (len == 0 || Left() < len - 1 || !ValidUtf8(data + at, len)) FailAt(at, "invalid UTF-8 character");
             std::uint64_t bits = 0;
             for (std::size_t i = 0; i < len; ++i) bits = (bits << 8) | data[at + i];
@@ -373,11 +387,13 @@ private:
         } else {
             objectId = ReadObjectId();
             NrbfClass cls;
-            cls.system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
+            cls.system = type == RecordType::SystemClassWithMembers ||
+                         type == RecordType::SystemClassWithMembersAndTypes;
             cls.name = ReadLengthPrefixed(limits.maxNameBytes);
             std::uint32_t count = ReadCount("member count", limits.maxMembers, 1);
             cls.memberNames.reserve(count);
-            for (std::uint32_t i = 0; i < count; ++i) cls.memberNames.push_back(ReadLengthPrefixed(limits.maxNameBytes));
+            for (std::uint32_t i = 0; i < count; ++i)
+                cls.memberNames.push_back(ReadLengthPrefixed(limits.maxNameBytes));
             ClassLayout fresh;
             fresh.memberCount = count;
             fresh.inlined.assign(count, PrimitiveType::None);
@@ -407,8 +423,10 @@ private:
         const PrimitiveType* inlined = layout->inlined.data();
         for (std::uint32_t i = 0; i < count; ++i) {
             std::uint32_t slot = object.firstValue + i;
-            if (inlined[i] != PrimitiveType::None) ReadPrimitive(inlined[i], graph.values[slot]);
-            else ReadValue(objectIndex, slot, depth + 1, nullptr);
+            if (inlined[i] != PrimitiveType::None)
+                ReadPrimitive(inlined[i], graph.values[slot]);
+            else
+                ReadValue(objectIndex, slot, depth + 1, nullptr);
         }
         return objectIndex;
     }
@@ -467,7 +485,7 @@ private:
                 case RecordType::ObjectNullMultiple: {
                     if (!nullRun) FailAt(at, "a run of nulls outside an array");
                     std::uint32_t n = type == RecordType::ObjectNullMultiple256 ? ReadByte()
-                                                                               : ReadCount("null run", 0x7FFFFFFF, 0);
+                                                                                : ReadCount("null run", 0x7FFFFFFF, 0);
                     if (n == 0) FailAt(at, "an empty run of nulls");
                     *nullRun = n;
                     break;
@@ -493,7 +511,8 @@ private:
                     v.kind = NrbfValue::Kind::Object;
                     v.index = ReadArray(type, depth);
                     break;
-                default: FailAt(at, "unexpected record kind " + std::to_string(static_cast<int>(type)) + " for a value");
+                default:
+                    FailAt(at, "unexpected record kind " + std::to_string(static_cast<int>(type)) + " for a value");
             }
             graph.values[slot] = v;
             return;
@@ -559,7 +578,8 @@ private:
             if (run == 0) {
                 ++i;
             } else {
-                if (run > length - i) FailAt(elementAt, "a run of " + std::to_string(run) + " nulls overflows the array");
+                if (run > length - i)
+                    FailAt(elementAt, "a run of " + std::to_string(run) + " nulls overflows the array");
                 i += run;  // the reserved slots are already null
             }
         }
@@ -594,7 +614,8 @@ private:
             while (next < object.valueCount) {
                 const NrbfValue& v = values[next++];
                 if (v.kind != NrbfValue::Kind::Object || state[v.index] == DONE) continue;
-                if (state[v.index] == OPEN) Fail("the object graph has a cycle through object " + std::to_string(graph.objects[v.index].id));
+                if (state[v.index] == OPEN)
+                    Fail("the object graph has a cycle through object " + std::to_string(graph.objects[v.index].id));
                 child = v.index;
                 descend = true;
                 break;
@@ -618,10 +639,10 @@ private:
     NrbfGraph graph;
     IdTable ids;
     std::unordered_map<std::int32_t, std::string> libraries;
-    std::size_t usedValues = 0;  // graph.values in use
-    std::deque<ClassLayout> layouts;          // stable while nested records add more
+    std::size_t usedValues = 0;                  // graph.values in use
+    std::deque<ClassLayout> layouts;             // stable while nested records add more
     std::vector<const ClassLayout*> layoutList;  // by layout index
-    IdTable layoutIds;                        // object id of a class record -> its layout index
+    IdTable layoutIds;                           // object id of a class record -> its layout index
     struct Pending {
         std::uint32_t slot;
         std::uint32_t owner;  // object index of the value's holder

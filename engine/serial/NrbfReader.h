@@ -6,22 +6,22 @@
 #include <span>
 #include <string_view>
 
-#include "engine/serial/NrbfGraph.h"
 #include "engine/platform/Result.h"
+#include "engine/serial/NrbfGraph.h"
 
 namespace engine::serial {
 
 // Fixed bounds that a stream must stay within. Lengths are also checked against the bytes left.
 struct NrbfLimits {
     std::size_t maxStringBytes = 64 * 1024;
-    std::size_t maxNameBytes = 4096;      // class, member and library names
-    std::uint32_t maxMembers = 64;        // per class
+    std::size_t maxNameBytes = 4096;  // class, member and library names
+    std::uint32_t maxMembers = 64;    // per class
     std::uint32_t maxArrayLength = 1u << 20;
-    std::size_t maxValues = 1u << 22;     // members and elements of the whole stream
-    std::size_t maxObjects = 1u << 20;    // class instances and arrays of the whole stream
-    std::size_t maxStrings = 1u << 20;    // string records of the whole stream
-    std::size_t maxLibraries = 1024;      // library records of the whole stream
-    int maxDepth = 32;                    // records nested inside other records
+    std::size_t maxValues = 1u << 22;   // members and elements of the whole stream
+    std::size_t maxObjects = 1u << 20;  // class instances and arrays of the whole stream
+    std::size_t maxStrings = 1u << 20;  // string records of the whole stream
+    std::size_t maxLibraries = 1024;    // library records of the whole stream
+    int maxDepth = 32;                  // records nested inside other records
 };
 
 // Reads one MS-NRBF stream into an object graph. Only the classes the filter accepts may appear,

@@ -137,7 +137,7 @@ void Animator::Apply(const AnimationClip& clip, float at) {
 namespace engine::scene {
 
 void FieldCodec<ui::AnimationClip>::Load(ui::AnimationClip& out, const nlohmann::json& value, Node& owner,
-                                          LoadContext& context) {
+                                         LoadContext& context) {
     if (!value.is_object()) context.Fail("a clip must be an object with name and keys");
     out = {};
     for (auto& [key, item] : value.items()) {

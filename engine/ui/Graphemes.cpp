@@ -10,8 +10,11 @@ constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
 char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                : (lead & 0xF8) == 0xF0 && lead <= 0xF4    ? 4 : 0;
+    std::size_t n = lead < 0x80                             ? 1
+                    : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 2
+                    : (lead & 0xF0) == 0xE0                 ? 3
+                    : (lead & 0xF8) == 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
     length = 1;
     if (n == 0 || at + n > text.size()) return 0xFFFD;
     char32_t code = n == 1 ? lead : lead & (0xFF >> (n + 1));

@@ -46,8 +46,8 @@ std::string Shape::Document(int width, int height, float strokePixels, float rad
     float w = static_cast<float>(width), h = static_cast<float>(height);
     float stroke = std::clamp(strokePixels, 0.0f, std::min(w, h) * 0.5f);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
-                      std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-                      "\">";
+                      std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
+                      std::to_string(height) + "\">";
     std::string fill = "fill=\"" + Hex(color) + "\" fill-opacity=\"" + Opacity(color.a) + "\"";
     if (gradient) {
         // Along the angle (y up on screen), spanning the rectangle's extent in that direction.
@@ -64,12 +64,12 @@ std::string Shape::Document(int width, int height, float strokePixels, float rad
     }
     std::string outline;
     if (stroke > 0.0f)
-        outline = " stroke=\"" + Hex(strokeColor) + "\" stroke-opacity=\"" + Opacity(strokeColor.a) + "\" stroke-width=\"" +
-                  Number(stroke) + "\"";
+        outline = " stroke=\"" + Hex(strokeColor) + "\" stroke-opacity=\"" + Opacity(strokeColor.a) +
+                  "\" stroke-width=\"" + Number(stroke) + "\"";
     float inset = stroke * 0.5f;
     if (shape == ShapeKind::Ellipse) {
-        svg += "<ellipse cx=\"" + Number(w * 0.5f) + "\" cy=\"" + Number(h * 0.5f) + "\" rx=\"" + Number(w * 0.5f - inset) +
-               "\" ry=\"" + Number(h * 0.5f - inset) + "\" " + fill + outline + "/>";
+        svg += "<ellipse cx=\"" + Number(w * 0.5f) + "\" cy=\"" + Number(h * 0.5f) + "\" rx=\"" +
+               Number(w * 0.5f - inset) + "\" ry=\"" + Number(h * 0.5f - inset) + "\" " + fill + outline + "/>";
     } else {
         float radius = std::clamp(radiusPixels, 0.0f, std::min(w, h) * 0.5f);
         float inner = std::max(0.0f, radius - inset);
@@ -91,11 +91,11 @@ void Shape::Draw(render::DrawContext& context) {
     // The picture is the shape at its rest size: the same all through a scale animation.
     float nodeScale = (std::fabs(context.scale.x) + std::fabs(context.scale.y)) * 0.5f;
     float restScale = nodeScale > 1e-4f ? scale / nodeScale : scale;
-    Inputs now{shape, color, gradientColor, strokeColor, cornerRadius, gradientAngle, strokeWidth,
-               restScale, gradient, request.rest.width, request.rest.height};
+    Inputs now{shape,       color,     gradientColor, strokeColor,        cornerRadius,       gradientAngle,
+               strokeWidth, restScale, gradient,      request.rest.width, request.rest.height};
     if (document.empty() || !(now == last)) {
-        document = "<shape>" + Document(request.rest.width, request.rest.height, strokeWidth * restScale,
-                                        cornerRadius * restScale);
+        document = "<shape>" +
+                   Document(request.rest.width, request.rest.height, strokeWidth * restScale, cornerRadius * restScale);
         last = now;
     }
     // Pixels per unit for a raster of another size: the rest scale at the rest size, else in proportion.
@@ -105,7 +105,8 @@ void Shape::Draw(render::DrawContext& context) {
             s = restScale;
         else if (width != pixels.width || height != pixels.height)
             s *= (static_cast<float>(width) / static_cast<float>(pixels.width) +
-                  static_cast<float>(height) / static_cast<float>(pixels.height)) * 0.5f;
+                  static_cast<float>(height) / static_cast<float>(pixels.height)) *
+                 0.5f;
         return Document(width, height, strokeWidth * s, cornerRadius * s);
     };
     context.DrawRaster(context.Textures().Svg(document, request, write), {0.0f, 0.0f}, scene::Color{});

@@ -19,7 +19,8 @@ render::TextStyle Style(const Text& text, int pixelSize, int wrapWidth) {
     style.bold = text.bold;
     style.pixelSize = pixelSize;
     style.wrapWidth = wrapWidth;
-    static const render::TextAlign aligns[] = {render::TextAlign::Left, render::TextAlign::Center, render::TextAlign::Right};
+    static const render::TextAlign aligns[] = {render::TextAlign::Left, render::TextAlign::Center,
+                                               render::TextAlign::Right};
     style.align = aligns[Column(text.alignment)];
     return style;
 }
@@ -41,8 +42,9 @@ void Text::Describe(scene::ComponentType<Text>& type) {
 // The largest pixel size, down to a quarter of the asked one, whose block fits a box of pixels.
 int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box) {
     if (box.width <= 0 || box.height <= 0) return pixelSize;
-    std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(box.width) + "x" +
-                      std::to_string(box.height) + "|" + std::to_string(static_cast<int>(font)) + (bold ? "b" : "") + text;
+    std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(box.width) +
+                      "x" + std::to_string(box.height) + "|" + std::to_string(static_cast<int>(font)) +
+                      (bold ? "b" : "") + text;
     if (key == shrinkKey) return shrinkSize;
     auto fits = [&](int size) {
         render::TextMetrics m = context.Texts().Measure(text, Style(*this, size, wrapWidth));
@@ -73,9 +75,9 @@ const std::string& Text::Picture() {
     const scene::Vector2 size = GetNode().size;
     PictureInputs now{font, alignment, bold, wrap, autoShrink, fontSize, size.x, size.y};
     if (picture.empty() || !(now == pictureInputs) || pictureText != text) {
-        picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") + std::to_string(static_cast<int>(alignment)) +
-                  (wrap ? "w" : "") + (autoShrink ? "s" : "") + std::to_string(fontSize) + "|" + std::to_string(size.x) +
-                  "x" + std::to_string(size.y) + "|" + text;
+        picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") +
+                  std::to_string(static_cast<int>(alignment)) + (wrap ? "w" : "") + (autoShrink ? "s" : "") +
+                  std::to_string(fontSize) + "|" + std::to_string(size.x) + "x" + std::to_string(size.y) + "|" + text;
         pictureInputs = now;
         pictureText = text;
     }

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/Graphemes.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Graphemes.h"
 
 namespace engine::ui {
 
@@ -24,7 +24,6 @@ std::size_t SequenceLength(unsigned char lead) {
     if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) return 4;
     return 0;
 }
-
 
 }  // namespace
 

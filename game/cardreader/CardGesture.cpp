@@ -31,11 +31,9 @@ std::array<CardGesture::Vector2, 2> CardGesture::Touches(ColorPinType colour, in
     const float k = d * DIAGONAL;
     switch (colour) {
         case ColorPinType::Red:
-        case ColorPinType::Blue:
-            return {{{centre.x - d, centre.y}, {centre.x + d, centre.y}}};
+        case ColorPinType::Blue: return {{{centre.x - d, centre.y}, {centre.x + d, centre.y}}};
         case ColorPinType::Green:
-        case ColorPinType::Purple:
-            return {{{centre.x, centre.y - d}, {centre.x, centre.y + d}}};
+        case ColorPinType::Purple: return {{{centre.x, centre.y - d}, {centre.x, centre.y + d}}};
         case ColorPinType::Yellow:  // rising to the right: 45°
             return {{{centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}}};
         default:  // Grey, rising to the left: 135°

@@ -27,8 +27,7 @@ public:
     static std::optional<ColorPinType> ColourByName(const std::string& name);
 
     // Touches for a colour name, or the reason there are none (for the script runner).
-    static engine::platform::Result<std::array<Vector2, 2>> ForScript(const std::string& colour, int width,
-                                                                      int height);
+    static engine::platform::Result<std::array<Vector2, 2>> ForScript(const std::string& colour, int width, int height);
 };
 
 }  // namespace game

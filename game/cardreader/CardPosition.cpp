@@ -38,8 +38,7 @@ void CardPosition::Update() {
     bool* const flags[] = {&isRedCard, &isGreenCard, &isBlueCard, &isPurpleCard, &isYellowCard, &isGreyCard};
     std::int32_t* const counters[] = {&cardCounterRed,    &cardCounterGreen,  &cardCounterBlue,
                                       &cardCounterPurple, &cardCounterYellow, &cardCounterGrey};
-    static constexpr Key KEYS[] = {Key::Keypad1, Key::Keypad2, Key::Keypad3,
-                                   Key::Keypad4, Key::Keypad5, Key::Keypad6};
+    static constexpr Key KEYS[] = {Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4, Key::Keypad5, Key::Keypad6};
 
     for (int i = 0; i < 6; ++i) {
         if (input.GetKeyDown(KEYS[i])) {
@@ -87,20 +86,15 @@ void CardPosition::Classify(const Input& input) {
     bool isLeft = IsDotsOnLeftSide(point1.x, point2.x);
 
     switch (GetAngleRange(angle)) {
-        case AngleRange::Horizontal:
-            ++(isLeft ? cardCounterBlue : cardCounterRed);
-            break;
+        case AngleRange::Horizontal: ++(isLeft ? cardCounterBlue : cardCounterRed); break;
         case AngleRange::RisingRight:
             if (isLeft) ++cardCounterYellow;
             break;
-        case AngleRange::Vertical:
-            ++(isLeft ? cardCounterGreen : cardCounterPurple);
-            break;
+        case AngleRange::Vertical: ++(isLeft ? cardCounterGreen : cardCounterPurple); break;
         case AngleRange::RisingLeft:
             if (!isLeft) ++cardCounterGrey;
             break;
-        case AngleRange::None:
-            break;
+        case AngleRange::None: break;
     }
 }
 

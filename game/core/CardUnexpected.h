@@ -19,8 +19,13 @@ public:
 
     CardUnexpected(std::string title, std::string textButton, std::string message, std::string action,
                    std::int32_t value, PayType payType, bool good)
-        : title(std::move(title)), message(std::move(message)), textButton(std::move(textButton)),
-          action(std::move(action)), value(value), payType(payType), good(good) {}
+        : title(std::move(title)),
+          message(std::move(message)),
+          textButton(std::move(textButton)),
+          action(std::move(action)),
+          value(value),
+          payType(payType),
+          good(good) {}
 
     std::string title;
     std::string message;

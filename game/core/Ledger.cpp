@@ -33,8 +33,10 @@ void Ledger::RecordTransfer(const std::shared_ptr<Player>& payer, const std::sha
 void Ledger::RecordGifts(const std::shared_ptr<Player>& receiver, std::int64_t perGiver) {
     auto givers = static_cast<std::int64_t>(MyUtil::players.size()) - 1;
     for (const auto& player : MyUtil::players) {
-        if (player == receiver) Append(player, Transaction::TransactionType::ReceiveGift, perGiver * givers);
-        else Append(player, Transaction::TransactionType::PayGift, perGiver);
+        if (player == receiver)
+            Append(player, Transaction::TransactionType::ReceiveGift, perGiver * givers);
+        else
+            Append(player, Transaction::TransactionType::PayGift, perGiver);
     }
 }
 

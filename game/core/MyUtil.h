@@ -17,7 +17,15 @@ class Transaction;
 // screen uses. Impossible arguments raise std::runtime_error with a "!!! ERRO !!! " message.
 class MyUtil {
 public:
-    enum class ColorPinType : std::int32_t { Red = 0, Green = 1, Blue = 2, Purple = 3, Yellow = 4, Grey = 5, TOTAL = 6 };
+    enum class ColorPinType : std::int32_t {
+        Red = 0,
+        Green = 1,
+        Blue = 2,
+        Purple = 3,
+        Yellow = 4,
+        Grey = 5,
+        TOTAL = 6
+    };
     enum class ActionType : std::int32_t { Payment = 0, Deposit = 1, Gift = 2, TOTAL = 3 };
 
     static inline const std::string GAME_VERSION = "v1.0.3";
@@ -55,7 +63,8 @@ public:
     static inline const std::string TEXT_RESTART_GAME_TITLE = "REINICIAR O JOGO?";
     static inline const std::string TEXT_RESTART_GAME = "Uma nova partida com os mesmos jogadores será iniciada!";
     static inline const std::string TEXT_FINISH_GAME_TITLE = "ENCERRAR JOGO?";
-    static inline const std::string TEXT_FINISH_GAME = "Todas as informações dos jogadores desta partida serão apagadas!";
+    static inline const std::string TEXT_FINISH_GAME =
+        "Todas as informações dos jogadores desta partida serão apagadas!";
     static inline const std::string TEXT_HAS_SAVED_GAME =
         "Encontramos uma partida do dia ############### que não foi terminada";
 

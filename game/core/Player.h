@@ -14,7 +14,11 @@ class Player {
 public:
     Player(std::int32_t id, std::string name, std::int64_t money, engine::scene::Color pinColor,
            engine::scene::Color pinColorDisable, MyUtil::ColorPinType pinColorEnum)
-        : id(id), name(std::move(name)), money(money), pinColor(pinColor), pinColorDisable(pinColorDisable),
+        : id(id),
+          name(std::move(name)),
+          money(money),
+          pinColor(pinColor),
+          pinColorDisable(pinColorDisable),
           pinColorEnum(pinColorEnum) {}
 
     std::int32_t id;

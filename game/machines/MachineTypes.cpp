@@ -9,9 +9,9 @@
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/machines/ScreenMachineGift.h"
+#include "game/machines/ScreenNewPlayer.h"
 #include "game/machines/ScreenResetLife.h"
 #include "game/machines/ScreenResetLifeMachine.h"
-#include "game/machines/ScreenNewPlayer.h"
 
 namespace game {
 

@@ -24,7 +24,8 @@ const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
 
 std::string ReplaceName(std::string text, const std::string& name) {
-    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos; at = text.find(NAME_PLACEHOLDER, at + name.size()))
+    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos;
+         at = text.find(NAME_PLACEHOLDER, at + name.size()))
         text.replace(at, NAME_PLACEHOLDER.size(), name);
     return text;
 }
@@ -125,8 +126,8 @@ void ScreenMachine::Configure(ActionType newActionType, PlayerRef newPlayer, std
 
     if (player) UpdatePaperData();
 
-    const std::string& help =
-        MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
+    const std::string& help = MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE
+                                                    : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
     SetText(textHelpMessage, ReplaceName(help, player ? player->name : NO_NAME));
 
     if (MyUtil::playWithCards && startCardRead) EnableCardRead(0.0f);
@@ -279,7 +280,8 @@ void ScreenMachine::OnReadCardSingle(ColorPinType pinColor) {
         ShowProblem();
         return;
     }
-    ManagerAudio::PlayInOrder({Sound::Print, actionType == ActionType::Payment ? Sound::MoneySend : Sound::MoneyReceive});
+    ManagerAudio::PlayInOrder(
+        {Sound::Print, actionType == ActionType::Payment ? Sound::MoneySend : Sound::MoneyReceive});
     PrintPaper();
     StopReader();
     HideTableBackButton();

@@ -22,7 +22,8 @@ const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
 
 std::string ReplaceName(std::string text, const std::string& name) {
-    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos; at = text.find(NAME_PLACEHOLDER, at + name.size()))
+    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos;
+         at = text.find(NAME_PLACEHOLDER, at + name.size()))
         text.replace(at, NAME_PLACEHOLDER.size(), name);
     return text;
 }
@@ -105,8 +106,8 @@ void ScreenMachineGift::Configure(ActionType newActionType, PlayerRef newPlayer,
     SetText(textValue, amountText);
     SetText(textPayOrReceivePaperAmount, amountText);
 
-    const std::string& help =
-        MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
+    const std::string& help = MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE
+                                                    : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
     SetText(textHelpMessage, ReplaceName(help, NO_NAME));
 
     if (MyUtil::playWithCards) {
@@ -215,7 +216,8 @@ void ScreenMachineGift::UpdatePaperData() {
     std::vector<PlayerRef> givers;
     for (const PlayerRef& p : MyUtil::players)
         if (p && p->id != player->id) givers.push_back(p);
-    const std::string shareText = "-$ " + MyUtil::FormatTextMoney(Share(amount, static_cast<std::int64_t>(givers.size())));
+    const std::string shareText = "-$ " +
+                                  MyUtil::FormatTextMoney(Share(amount, static_cast<std::int64_t>(givers.size())));
 
     for (std::size_t i = 0; i < playerColors.size(); ++i) {
         const bool used = i < givers.size();

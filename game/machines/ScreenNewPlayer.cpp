@@ -57,8 +57,8 @@ void SetButtonEnabled(const engine::scene::Handle<engine::scene::Node>& button,
 
 std::string ColorText(engine::scene::Color c) {
     char text[64];
-    std::snprintf(text, sizeof text, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r),
-                  static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+    std::snprintf(text, sizeof text, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r), static_cast<double>(c.g),
+                  static_cast<double>(c.b), static_cast<double>(c.a));
     return text;
 }
 
@@ -358,10 +358,9 @@ void ScreenNewPlayer::WithdrawPaper(std::function<void()> then) {
 
 void ScreenNewPlayer::AddPlayer() {
     if (!ConfigRegisterPlayers::Instance) return;
-    ConfigRegisterPlayers::Instance->AddPlayer(PlayerName(), playerColor.r, playerColor.g, playerColor.b,
-                                               playerColor.a, playerDisabledColor.r, playerDisabledColor.g,
-                                               playerDisabledColor.b, playerDisabledColor.a,
-                                               static_cast<std::int32_t>(playerColorEnum));
+    ConfigRegisterPlayers::Instance->AddPlayer(PlayerName(), playerColor.r, playerColor.g, playerColor.b, playerColor.a,
+                                               playerDisabledColor.r, playerDisabledColor.g, playerDisabledColor.b,
+                                               playerDisabledColor.a, static_cast<std::int32_t>(playerColorEnum));
 }
 
 void ScreenNewPlayer::OnClickRegisterAnother() {

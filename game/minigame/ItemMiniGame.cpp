@@ -49,9 +49,7 @@ std::optional<float> ItemMiniGame::DestroyAfter() {
                 return vanishSeconds;
             }
             [[fallthrough]];
-        default:
-            GetNode().Destroy();
-            return std::nullopt;
+        default: GetNode().Destroy(); return std::nullopt;
     }
 }
 

@@ -226,8 +226,10 @@ Vector3 ManagerMiniGame::PickSpot() const {
     const Node* top = maxY.Get();
     const Node* holder = parent.Get();
     Vector3 spot;
-    if (left && right) spot.x = random.Range(engine::scene::WorldPosition(*left).x, engine::scene::WorldPosition(*right).x);
-    if (bottom && top) spot.y = random.Range(engine::scene::WorldPosition(*bottom).y, engine::scene::WorldPosition(*top).y);
+    if (left && right)
+        spot.x = random.Range(engine::scene::WorldPosition(*left).x, engine::scene::WorldPosition(*right).x);
+    if (bottom && top)
+        spot.y = random.Range(engine::scene::WorldPosition(*bottom).y, engine::scene::WorldPosition(*top).y);
     if (holder) spot.z = engine::scene::WorldPosition(*holder).z;
     return spot;
 }

@@ -52,9 +52,7 @@ void ManagerPopup::Awake() {
     ClaimInstance(Instance, *this);
 }
 
-void ManagerPopup::OnDestroy() {
-    ReleaseInstance(Instance, *this);
-}
+void ManagerPopup::OnDestroy() { ReleaseInstance(Instance, *this); }
 
 bool ManagerPopup::IsMachine(const TemplateRef& t) const {
     if (!t) return false;

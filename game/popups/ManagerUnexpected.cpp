@@ -79,15 +79,23 @@ const std::vector<CardUnexpected>& ManagerUnexpected::Deck() { return testDeck.e
 void ManagerUnexpected::UseDeck(std::vector<CardUnexpected> deck) { testDeck = std::move(deck); }
 
 CardUnexpected ManagerUnexpected::TestCardPayValue() {
-    return {"Reforma da Casa", "PAGUE AO BANCO",
+    return {"Reforma da Casa",
+            "PAGUE AO BANCO",
             "Uma tempestade destelhou a sua casa e o conserto ficou por sua conta.",
-            "Pague ao banco o valor do orçamento.", 0, PayType::payValue, false};
+            "Pague ao banco o valor do orçamento.",
+            0,
+            PayType::payValue,
+            false};
 }
 
 CardUnexpected ManagerUnexpected::TestCardReciveAll() {
-    return {"Festa de Aniversário", "RECEBER DOS JOGADORES",
-            "Hoje é o seu aniversário e todos os jogadores trouxeram um presente!", "Receba $500 de cada jogador",
-            500, PayType::reciveAll, true};
+    return {"Festa de Aniversário",
+            "RECEBER DOS JOGADORES",
+            "Hoje é o seu aniversário e todos os jogadores trouxeram um presente!",
+            "Receba $500 de cada jogador",
+            500,
+            PayType::reciveAll,
+            true};
 }
 
 std::optional<std::vector<CardUnexpected>> ManagerUnexpected::DeckForOption(const std::string& option) {

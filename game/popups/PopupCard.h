@@ -61,7 +61,8 @@ public:
     static inline const char* const TITLE_STEP_2 = "PASSO NÚMERO 2";
     static inline const char* const TEXT_PAYER_CARD = "Encoste na máquina o cartão do jogador que irá pagar $";
     static inline const char* const TEXT_PAYER_COLOR = "Escolha a cor do jogador que irá pagar $";
-    static inline const char* const TEXT_RECEIVER_CARD = "Agora encoste na máquina o cartão do jogador que irá receber $";
+    static inline const char* const TEXT_RECEIVER_CARD =
+        "Agora encoste na máquina o cartão do jogador que irá receber $";
     static inline const char* const TEXT_RECEIVER_COLOR = "Agora escolha a cor do jogador que irá receber $";
     static inline const char* const ERROR_DEPOSIT_CANCEL =
         "!!! ERRO !!! ManagerGame - Não era pra cair aqui! O jogador recebe dinheiro mas está sem saldo?";

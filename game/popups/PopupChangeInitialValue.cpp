@@ -16,7 +16,8 @@ namespace game {
 namespace {
 
 std::int64_t StoredAmount() {
-    return ManagerStorage::Instance ? ManagerStorage::Instance->GetInitialMoney() : PopupChangeInitialValue::DEFAULT_VALUE;
+    return ManagerStorage::Instance ? ManagerStorage::Instance->GetInitialMoney()
+                                    : PopupChangeInitialValue::DEFAULT_VALUE;
 }
 
 // The length in bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).

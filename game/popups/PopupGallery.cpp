@@ -50,8 +50,9 @@ void PopupGallery::Open(const engine::scene::TemplateRef& popupTemplate) {
                                 close);
     } else if (auto* help = node->GetComponent<PopupHelpPayPlayer>()) {
         help->Configure(uses == 0 ? "PASSO NÚMERO 1" : "PASSO NÚMERO 2",
-                        uses == 0 ? "Encoste na máquina o cartão do jogador que irá pagar $ " + MyUtil::FormatTextMoney(1500)
-                                  : "Agora escolha a cor do jogador que irá receber $ " + MyUtil::FormatTextMoney(1500),
+                        uses == 0
+                            ? "Encoste na máquina o cartão do jogador que irá pagar $ " + MyUtil::FormatTextMoney(1500)
+                            : "Agora escolha a cor do jogador que irá receber $ " + MyUtil::FormatTextMoney(1500),
                         nullptr);
     } else if (auto* bonus = node->GetComponent<PopupConfirmBonus>()) {
         bonus->ConfigurePopup(2000, nullptr, nullptr);

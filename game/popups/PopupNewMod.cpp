@@ -43,7 +43,8 @@ void PopupNewMod::Start() {
         engine::ui::Image* dot = nullptr;
         if (parent && templateBullet) {
             Node& copy = parent->AddChild(templateBullet.prototype->Clone());
-            copy.position.x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * copy.size.x * DOT_SPACING;
+            copy.position.x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * copy.size.x *
+                              DOT_SPACING;
             dot = copy.GetComponentInChildren<engine::ui::Image>();
         }
         bullets.emplace_back(dot);

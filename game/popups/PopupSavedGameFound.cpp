@@ -43,7 +43,8 @@ void PopupSavedGameFound::Describe(engine::scene::ComponentType<PopupSavedGameFo
 void PopupSavedGameFound::Start() {
     if (auto* n = panelDamaged.Get()) n->SetActive(false);
     if (!ManagerStorage::Instance)
-        return ShowDamaged(ManagerStorage::Status::Failure("Não foi possível ler a partida salva.", "no storage service"));
+        return ShowDamaged(
+            ManagerStorage::Status::Failure("Não foi possível ler a partida salva.", "no storage service"));
     auto saved = ManagerStorage::Instance->GetSavedGameData();
     if (!saved) return ShowDamaged(saved.As<engine::platform::Done>());
     if (!saved.Value()) {

@@ -148,9 +148,9 @@ void PopupSettings::RestartMatch() {
         MyUtil::players = std::vector<std::shared_ptr<Player>>(MyUtil::players);
     }
     Ledger::Open(initialMoney);
-    engine::platform::Status saved =
-        storage ? storage->SaveGame()
-                : engine::platform::Status::Failure("Não foi possível salvar a partida. (no storage service)");
+    engine::platform::Status saved = storage ? storage->SaveGame()
+                                             : engine::platform::Status::Failure(
+                                                   "Não foi possível salvar a partida. (no storage service)");
     SaveFailureNotice::After(saved, [] { GoTo(SceneType::Game); });
 }
 

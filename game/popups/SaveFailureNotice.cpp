@@ -14,9 +14,9 @@ void SaveFailureNotice::After(const engine::platform::Status& saved, std::functi
         return;
     }
     engine::platform::Log::Write(saved.Error());
-    engine::scene::Node* node = ManagerPopup::Instance
-                                    ? ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->TemplatePopupMessageOk)
-                                    : nullptr;
+    engine::scene::Node* node = ManagerPopup::Instance ? ManagerPopup::InstantiatePopupCanvas(
+                                                             ManagerPopup::Instance->TemplatePopupMessageOk)
+                                                       : nullptr;
     auto* popup = node ? node->GetComponent<PopupMessageTitleOk>() : nullptr;
     if (!popup) {
         if (node) node->Destroy();

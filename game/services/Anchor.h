@@ -43,9 +43,8 @@ public:
 namespace engine::scene {
 template <>
 struct EnumNames<game::Anchor::AnchorType> {
-    static constexpr const char* const NAMES[] = {"TopLeft",    "TopCenter",    "TopRight",
-                                                  "Left",       "Center",       "Right",
-                                                  "BottomLeft", "BottomCenter", "BottomRight", "TOTAL"};
+    static constexpr const char* const NAMES[] = {"TopLeft", "TopCenter",  "TopRight",     "Left",        "Center",
+                                                  "Right",   "BottomLeft", "BottomCenter", "BottomRight", "TOTAL"};
     static constexpr const char* const* names = NAMES;
     static constexpr int count = 10;
 };

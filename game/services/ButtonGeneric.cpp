@@ -8,8 +8,6 @@ void ButtonGeneric::Describe(engine::scene::ComponentType<ButtonGeneric>& type) 
     type.Handler("CustomMouseClick", &ButtonGeneric::CustomMouseClick);
 }
 
-void ButtonGeneric::CustomMouseClick() {
-    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
-}
+void ButtonGeneric::CustomMouseClick() { ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1); }
 
 }  // namespace game

@@ -8,8 +8,6 @@ void ButtonPopupMessage::Describe(engine::scene::ComponentType<ButtonPopupMessag
     type.Handler("CustomMouseClick", &ButtonPopupMessage::CustomMouseClick);
 }
 
-void ButtonPopupMessage::CustomMouseClick() {
-    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
-}
+void ButtonPopupMessage::CustomMouseClick() { ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1); }
 
 }  // namespace game

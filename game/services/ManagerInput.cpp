@@ -26,13 +26,9 @@ ManagerInput* ManagerInput::Instance = nullptr;
 
 void ManagerInput::Describe(engine::scene::ComponentType<ManagerInput>&) {}
 
-void ManagerInput::Awake() {
-    ClaimInstance(Instance, *this);
-}
+void ManagerInput::Awake() { ClaimInstance(Instance, *this); }
 
-void ManagerInput::OnDestroy() {
-    ReleaseInstance(Instance, *this);
-}
+void ManagerInput::OnDestroy() { ReleaseInstance(Instance, *this); }
 
 void ManagerInput::Update() {
     if (Instance != this) return;

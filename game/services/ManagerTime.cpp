@@ -24,13 +24,9 @@ std::optional<float> ManagerTime::DelayedCall::Resume() {
 
 void ManagerTime::Describe(engine::scene::ComponentType<ManagerTime>&) {}
 
-void ManagerTime::Awake() {
-    ClaimInstance(Instance, *this);
-}
+void ManagerTime::Awake() { ClaimInstance(Instance, *this); }
 
-void ManagerTime::OnDestroy() {
-    ReleaseInstance(Instance, *this);
-}
+void ManagerTime::OnDestroy() { ReleaseInstance(Instance, *this); }
 
 void ManagerTime::isPaused(bool value) {
     _isPaused = value;

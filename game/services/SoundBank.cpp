@@ -31,9 +31,9 @@ using Filter = NoiseBurst::Filter;
 constexpr int RATE = SoundBank::SAMPLE_RATE;
 constexpr int EFFECT_COUNT = static_cast<int>(Sfx::TOTAL);
 const char* const ERROR_NO_SOUND = "!!! ERRO !!! ManagerAudio - Som inexistente";
-const char* const EFFECT_NAMES[EFFECT_COUNT] = {"Back",        "Click1",       "Click2",    "GiftReceive",
-                                                "GiftSend",    "Help",         "InputNumber", "MoneyReceive",
-                                                "MoneySend",   "Popup",        "PopupClose", "Print"};
+const char* const EFFECT_NAMES[EFFECT_COUNT] = {"Back",      "Click1", "Click2",      "GiftReceive",
+                                                "GiftSend",  "Help",   "InputNumber", "MoneyReceive",
+                                                "MoneySend", "Popup",  "PopupClose",  "Print"};
 
 // Lengths of the effects, in the order of the enumeration.
 constexpr double EFFECT_SECONDS[EFFECT_COUNT] = {0.32, 0.07, 0.07, 1.0, 0.8, 1.2, 0.1, 1.0, 0.6, 0.22, 0.2, 1.3};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/layout/ArtName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
-#include "engine/layout/ArtName.h"
 
 namespace engine::ui {
 class Toggle;

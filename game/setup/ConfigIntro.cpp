@@ -8,7 +8,9 @@ namespace game {
 
 ConfigIntro* ConfigIntro::Instance = nullptr;
 
-void ConfigIntro::Describe(engine::scene::ComponentType<ConfigIntro>& type) { type.Field("SceneToGo", &ConfigIntro::SceneToGo); }
+void ConfigIntro::Describe(engine::scene::ComponentType<ConfigIntro>& type) {
+    type.Field("SceneToGo", &ConfigIntro::SceneToGo);
+}
 
 void ConfigIntro::Awake() { Instance = this; }
 

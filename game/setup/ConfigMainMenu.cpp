@@ -9,7 +9,8 @@ namespace game {
 ConfigMainMenu* ConfigMainMenu::Instance = nullptr;
 
 void ConfigMainMenu::Describe(engine::scene::ComponentType<ConfigMainMenu>& type) {
-    type.Handler("OnClickPlay", &ConfigMainMenu::OnClickPlay).Handler("OnClickSettings", &ConfigMainMenu::OnClickSettings);
+    type.Handler("OnClickPlay", &ConfigMainMenu::OnClickPlay)
+        .Handler("OnClickSettings", &ConfigMainMenu::OnClickSettings);
 }
 
 void ConfigMainMenu::Awake() { Instance = this; }

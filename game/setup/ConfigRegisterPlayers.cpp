@@ -16,7 +16,9 @@ ConfigRegisterPlayers* ConfigRegisterPlayers::Instance = nullptr;
 
 void ConfigRegisterPlayers::Describe(engine::scene::ComponentType<ConfigRegisterPlayers>& type) {
     using T = ConfigRegisterPlayers;
-    type.Field("buttonBack", &T::buttonBack).Field("templateNewPlayer", &T::templateNewPlayer).Field("canvas", &T::canvas);
+    type.Field("buttonBack", &T::buttonBack)
+        .Field("templateNewPlayer", &T::templateNewPlayer)
+        .Field("canvas", &T::canvas);
     type.Handler("OnClickBack", &T::OnClickBack).Handler("OnClickSettings", &T::OnClickSettings);
 }
 
@@ -77,8 +79,9 @@ void ConfigRegisterPlayers::StartGame() {
         record.valuePrice = initial;
         MyUtil::transactions[static_cast<std::size_t>(player->id)].push_back(record);
     }
-    auto saved = ManagerStorage::Instance ? ManagerStorage::Instance->SaveGame()
-                                          : engine::platform::Status::Failure("Não foi possível salvar a partida.", "no storage service");
+    auto saved = ManagerStorage::Instance
+                     ? ManagerStorage::Instance->SaveGame()
+                     : engine::platform::Status::Failure("Não foi possível salvar a partida.", "no storage service");
     SaveFailureNotice::After(saved, [] {
         if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::ChangeValue);
     });

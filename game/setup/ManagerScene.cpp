@@ -16,8 +16,8 @@ namespace game {
 ManagerScene* ManagerScene::Instance = nullptr;
 
 namespace {
-constexpr const char* SCENE_NAMES[] = {"Intro", "MainMenu", "ChooseCardMode", "ChooseGameMode",
-                                       "RegisterPlayers", "ChangeValue", "Game"};
+constexpr const char* SCENE_NAMES[] = {"Intro",       "MainMenu", "ChooseCardMode", "ChooseGameMode", "RegisterPlayers",
+                                       "ChangeValue", "Game"};
 }
 
 void ManagerScene::Describe(engine::scene::ComponentType<ManagerScene>&) {}
@@ -48,17 +48,14 @@ void ManagerScene::Awake() {
     if (!ClaimInstance(Instance, *this)) return;
     engine::platform::Device::Main().SetKeepScreenOn(true);
     auto& screen = engine::platform::ScreenMetrics::Main();
-    auto m = Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()),
-                     screen.Dpi());
+    auto m = Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()), screen.Dpi());
     vistaWidth = m.vistaWidth;
     vistaHeight = m.vistaHeight;
     vistaDpi = m.vistaDpi;
     machineScale = m.machineScale;
 }
 
-void ManagerScene::OnDestroy() {
-    ReleaseInstance(Instance, *this);
-}
+void ManagerScene::OnDestroy() { ReleaseInstance(Instance, *this); }
 
 void ManagerScene::ChangeScene(SceneType sceneToGo) {
     if (ManagerTime::Instance) ManagerTime::Instance->isPaused(false);

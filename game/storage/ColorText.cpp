@@ -1,8 +1,8 @@
 #include "game/storage/ColorText.h"
 
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/NumberText.h"
 

@@ -22,8 +22,8 @@ namespace game {
 namespace {
 
 using engine::platform::FileSystem;
-using engine::platform::Settings;
 using engine::platform::Result;
+using engine::platform::Settings;
 using engine::platform::Status;
 
 Settings& Store() { return Settings::Default(); }
@@ -102,9 +102,7 @@ void ManagerStorage::Awake() {
         engine::platform::Log::Write("removed the leftover of an interrupted save: " + name);
 }
 
-void ManagerStorage::OnDestroy() {
-    ReleaseInstance(Instance, *this);
-}
+void ManagerStorage::OnDestroy() { ReleaseInstance(Instance, *this); }
 
 float ManagerStorage::GetMusicVolume() {
     return ReadFloat(KEY_MUSIC_VOLUME, &ManagerStorage::SetMusicVolume, *this, DEFAULT_VOLUME);
@@ -162,8 +160,7 @@ Result<SaveDataModel> ManagerStorage::ReadSaveFile(const std::string& path) {
     auto bytes = FileSystem::ReadFile(path, SaveDataFormat::MAX_FILE_BYTES);
     if (!bytes) return Result<SaveDataModel>::Failure("Não foi possível ler a partida salva.", bytes.Error());
     auto model = SaveDataFormat::Read(bytes.Value());
-    if (!model)
-        return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", model.Error());
+    if (!model) return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", model.Error());
     if (std::string problem = PlayableProblem(model.Value()); !problem.empty())
         return Result<SaveDataModel>::Failure("O arquivo da partida salva está danificado.", problem);
     return model;
@@ -255,9 +252,8 @@ Result<std::string> ManagerStorage::SetAsideSavedGame() {
         if (rest.size() > 16 && rest[15] == '-') std::from_chars(rest.data() + 16, rest.data() + rest.size(), number);
         copies.push_back({stamp, number, name});
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number);
-    });
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number); });
     for (std::size_t i = KEPT_PREVIOUS_MATCHES; i < copies.size(); ++i) {
         if (Status deleted = FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name)); !deleted)
             engine::platform::Log::Write(deleted.Error());

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
-#include "engine/platform/Result.h"
 #include "game/core/Player.h"
 #include "game/core/Transaction.h"
 #include "game/storage/SaveDataModel.h"

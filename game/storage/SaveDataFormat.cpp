@@ -129,8 +129,16 @@ public:
     }
 
 private:
-    enum class Kind : std::uint8_t { PlayerList, Ledger, PlayerArray, LedgerArray, TransactionList, TransactionArray,
-                                     Player, Transaction };
+    enum class Kind : std::uint8_t {
+        PlayerList,
+        Ledger,
+        PlayerArray,
+        LedgerArray,
+        TransactionList,
+        TransactionArray,
+        Player,
+        Transaction
+    };
     struct Job {
         Kind kind;
         std::int32_t id;
@@ -207,8 +215,10 @@ private:
     }
 
     void WriteCounterpart(const std::optional<PlayerModel>& p) {
-        if (p) writer.Reference(Schedule(Kind::Player, &*p));
-        else writer.Nulls(1);
+        if (p)
+            writer.Reference(Schedule(Kind::Player, &*p));
+        else
+            writer.Nulls(1);
     }
 
     void WriteJob(const Job& job) {
@@ -312,9 +322,7 @@ std::string_view ListElement(std::string_view name) {
     return name.substr(LIST_PREFIX.size(), name.size() - LIST_PREFIX.size() - 2);
 }
 
-bool IsTransactionList(std::string_view name) {
-    return IsQualified(ListElement(name), {"TransactionModel"});
-}
+bool IsTransactionList(std::string_view name) { return IsQualified(ListElement(name), {"TransactionModel"}); }
 
 // The classes a saved match consists of, and the names under which the stream may declare them.
 bool AllowedClass(std::string_view name, bool system) {
@@ -340,8 +348,10 @@ struct MapError {
 
 // What is wrong with a snapshot, without saying where; empty if nothing.
 std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
-    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS) return " has an unknown colour " + std::to_string(p.pinColorEnum);
-    if (!MoneyMath::InRange(p.money)) return " has a balance of " + std::to_string(p.money) + ", beyond " + MAGNITUDE_TEXT;
+    if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS)
+        return " has an unknown colour " + std::to_string(p.pinColorEnum);
+    if (!MoneyMath::InRange(p.money))
+        return " has a balance of " + std::to_string(p.money) + ", beyond " + MAGNITUDE_TEXT;
     if (!colourTexts) return {};
     if (!ColorText::Parse(p.pinColor)) return " has an unreadable colour \"" + p.pinColor + "\"";
     if (!ColorText::Parse(p.pinColorDisable)) return " has an unreadable colour \"" + p.pinColorDisable + "\"";
@@ -372,7 +382,8 @@ std::string RecordPlace(std::size_t list, std::size_t index) {
 // The rules of the roster and of the number of ledger lists; empty if they hold.
 std::string CheckRoster(const SaveDataModel& model, bool colourTexts) {
     std::size_t n = model.players.size();
-    if (n > SaveDataFormat::MAX_PLAYERS) return std::to_string(n) + " players, more than " + std::to_string(SaveDataFormat::MAX_PLAYERS);
+    if (n > SaveDataFormat::MAX_PLAYERS)
+        return std::to_string(n) + " players, more than " + std::to_string(SaveDataFormat::MAX_PLAYERS);
     if (model.transactions.size() != n + 1)
         return std::to_string(model.transactions.size()) + " ledger lists for " + std::to_string(n) +
                " players (one per player plus list 0 expected)";
@@ -421,7 +432,8 @@ public:
         const NrbfObject& ledger = ObjectMember(root, "transactions");
         auto [lists, listCount] = ListItems(ledger, "transactions");
         if (listCount > SaveDataFormat::MAX_PLAYERS + 1)
-            Fail(std::to_string(listCount) + " ledger lists, more than " + std::to_string(SaveDataFormat::MAX_PLAYERS + 1));
+            Fail(std::to_string(listCount) + " ledger lists, more than " +
+                 std::to_string(SaveDataFormat::MAX_PLAYERS + 1));
         model.transactions.resize(listCount);
         for (std::uint32_t k = 0; k < listCount; ++k) {
             const NrbfValue& v = graph.Element(*lists, k);
@@ -440,7 +452,8 @@ public:
                 TransactionModel& t = out.emplace_back(empty);
                 Transaction(graph.Element(*records, i), t);
                 if (recordProblem.empty())
-                    if (std::string problem = CheckRecord(t, k, false); !problem.empty()) recordProblem = RecordPlace(k, i) + problem;
+                    if (std::string problem = CheckRecord(t, k, false); !problem.empty())
+                        recordProblem = RecordPlace(k, i) + problem;
             }
         }
 
@@ -473,7 +486,8 @@ private:
         std::vector<std::uint32_t>& positions = slots[static_cast<std::size_t>(object.classIndex)];
         if (positions.empty())
             for (std::string_view name : names)
-                positions.push_back(static_cast<std::uint32_t>(&Member(object, name) - &graph.values[object.firstValue]));
+                positions.push_back(
+                    static_cast<std::uint32_t>(&Member(object, name) - &graph.values[object.firstValue]));
         std::array<const NrbfValue*, N> values;
         for (std::size_t i = 0; i < N; ++i) values[i] = &graph.values[object.firstValue + positions[i]];
         return values;
@@ -489,7 +503,9 @@ private:
         return v.bits;
     }
 
-    std::int32_t Int32(const NrbfObject& object, std::string_view name) { return Int32(object, Member(object, name), name); }
+    std::int32_t Int32(const NrbfObject& object, std::string_view name) {
+        return Int32(object, Member(object, name), name);
+    }
 
     std::int32_t Int32(const NrbfObject& object, const NrbfValue& v, std::string_view name) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(Primitive(object, v, name, PrimitiveType::Int32)));
@@ -538,7 +554,8 @@ private:
         if (!items.IsArray()) Fail("the items of \"" + what + "\" are not an array");
         std::int32_t size = Int32(list, "_size");
         if (size < 0 || static_cast<std::uint32_t>(size) > items.valueCount)
-            Fail("\"" + what + "\" has a size of " + std::to_string(size) + " for " + std::to_string(items.valueCount) + " items");
+            Fail("\"" + what + "\" has a size of " + std::to_string(size) + " for " + std::to_string(items.valueCount) +
+                 " items");
         return {&items, static_cast<std::uint32_t>(size)};
     }
 
@@ -549,8 +566,8 @@ private:
         const NrbfObject& object = graph.Object(v);
         if (KindOf(object) != ClassKind::Player)
             Fail(std::string("a player in ") + where + " is a \"" + graph.ClassName(object) + "\"");
-        static constexpr std::array<std::string_view, 6> NAMES = {"id", "name", "money", "pinColor", "pinColorDisable",
-                                                                   "pinColorEnum"};
+        static constexpr std::array<std::string_view, 6> NAMES = {
+            "id", "name", "money", "pinColor", "pinColorDisable", "pinColorEnum"};
         auto m = Members(object, NAMES);
         static const PlayerModel empty;  // copied: value-initialising would first zero the snapshot in full
         PlayerModel& p = out.emplace(empty);
@@ -568,7 +585,7 @@ private:
         const NrbfObject& object = graph.Object(v);
         if (KindOf(object) != ClassKind::Transaction) Fail("a ledger record is a \"" + graph.ClassName(object) + "\"");
         static constexpr std::array<std::string_view, 4> NAMES = {"player", "transactionType", "valuePrice",
-                                                                   "playerDestiny"};
+                                                                  "playerDestiny"};
         auto m = Members(object, NAMES);
         Player(*m[0], "a ledger record", t.player);
         t.transactionType = Int32(object, *m[1], NAMES[1]);

@@ -29,7 +29,8 @@ namespace game {
 // balances and amounts within MoneyMath::MAX_MAGNITUDE.
 class SaveDataFormat {
 public:
-    static constexpr std::string_view LIBRARY_NAME = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view LIBRARY_NAME =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
     static constexpr std::size_t MAX_PLAYERS = 16;
 

@@ -17,9 +17,12 @@ struct JsonError {
 [[noreturn]] void Fail(std::string reason) { throw JsonError{std::move(reason)}; }
 
 ordered_json Player(const PlayerModel& p) {
-    return {{"id", p.id},           {"name", p.name},
-            {"money", p.money},     {"pinColor", p.pinColor},
-            {"pinColorDisable", p.pinColorDisable}, {"pinColorEnum", p.pinColorEnum}};
+    return {{"id", p.id},
+            {"name", p.name},
+            {"money", p.money},
+            {"pinColor", p.pinColor},
+            {"pinColorDisable", p.pinColorDisable},
+            {"pinColorEnum", p.pinColorEnum}};
 }
 
 ordered_json Counterpart(const std::optional<PlayerModel>& p) { return p ? Player(*p) : ordered_json(nullptr); }
@@ -45,7 +48,8 @@ T Integer(const json& object, const char* key, const std::string& where) {
     if (!v.is_number_integer()) Fail(where + ": \"" + key + "\" is not an integer");
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Fail(where + ": \"" + key + "\" is out of range");
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            Fail(where + ": \"" + key + "\" is out of range");
         return static_cast<T>(u);
     }
     auto i = v.get<std::int64_t>();

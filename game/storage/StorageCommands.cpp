@@ -36,9 +36,7 @@ const KeyRule KEYS[] = {
 };
 
 // The double of a float's shortest decimal text, so that 0.7f shows as 0.7.
-double ShortestDouble(float v) {
-    return engine::platform::NumberText::ShortestDouble(v);
-}
+double ShortestDouble(float v) { return engine::platform::NumberText::ShortestDouble(v); }
 
 // The app's usage: one text for the options and every command.
 int Usage(std::ostream& err) {
@@ -146,9 +144,12 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         }
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         for (const auto& [key, value] : store.Entries()) {
-            if (auto* i = std::get_if<std::int32_t>(&value)) json[key] = {{"int", *i}};
-            else if (auto* f = std::get_if<float>(&value)) json[key] = {{"float", ShortestDouble(*f)}};
-            else json[key] = {{"string", std::get<std::string>(value)}};
+            if (auto* i = std::get_if<std::int32_t>(&value))
+                json[key] = {{"int", *i}};
+            else if (auto* f = std::get_if<float>(&value))
+                json[key] = {{"float", ShortestDouble(*f)}};
+            else
+                json[key] = {{"string", std::get<std::string>(value)}};
         }
         out << json.dump(2) << "\n";
         return 0;
@@ -160,7 +161,8 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         for (const KeyRule& r : KEYS)
             if (r.key == key) rule = &r;
         if (!rule) {
-            err << "Chave desconhecida: \"" << key << "\". Chaves: MusicVolume, SoundVolume, Mute, InitialValue, "
+            err << "Chave desconhecida: \"" << key
+                << "\". Chaves: MusicVolume, SoundVolume, Mute, InitialValue, "
                    "BonusGame, UnexpectedGame.\n";
             return 1;
         }
@@ -229,8 +231,8 @@ int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string&
 engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words) {
     using engine::platform::Status;
     static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
-    static constexpr const char* TYPES[] = {"InitialMoney", "PayBank",     "ReceiveBank", "PayPlayer",
-                                            "ReceivePlayer", "PayGift",    "ReceiveGift", "ReceiveSalary"};
+    static constexpr const char* TYPES[] = {"InitialMoney",  "PayBank", "ReceiveBank", "PayPlayer",
+                                            "ReceivePlayer", "PayGift", "ReceiveGift", "ReceiveSalary"};
     if (words.size() < 2) return Status::Failure("expects COLOUR MONEY [TYPE:VALUE...]");
     int colour = -1;
     for (int i = 0; i < 6; ++i)

@@ -5,8 +5,6 @@
 
 namespace game {
 
-void RegisterStorageTypes() {
-    engine::scene::TypeRegistry::Main().Register<ManagerStorage>("ManagerStorage");
-}
+void RegisterStorageTypes() { engine::scene::TypeRegistry::Main().Register<ManagerStorage>("ManagerStorage"); }
 
 }  // namespace game

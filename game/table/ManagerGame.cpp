@@ -26,11 +26,11 @@
 #include "game/services/ScreenInputValue.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
+#include "game/table/PlayerFinalBalance.h"
+#include "game/table/ScreenGameOver.h"
 #include "game/table/ScreenReceiveGifts.h"
 #include "game/table/ScreenReceiveSalary.h"
 #include "game/tween/TweenScale.h"
-#include "game/table/PlayerFinalBalance.h"
-#include "game/table/ScreenGameOver.h"
 
 namespace game {
 
@@ -184,8 +184,7 @@ void ManagerGame::SetBackButton(bool visible) {
     if (Node* back = buttonBack.Get()) back->SetActive(visible);
 }
 
-Node* ManagerGame::CreateStepScreen(const engine::scene::TemplateRef& screenTemplate, Holder holder,
-                                    Vector3 position) {
+Node* ManagerGame::CreateStepScreen(const engine::scene::TemplateRef& screenTemplate, Holder holder, Vector3 position) {
     ManagerPopup* popups = ManagerPopup::Instance;
     if (!popups || !screenTemplate) return nullptr;
     Node* parent = nullptr;
@@ -281,7 +280,8 @@ void ManagerGame::SlideBackFrom(std::int32_t stepOf) {
     Vector3 from = tweenMain ? tweenMain->GetNode().position : StripPosition(stepOf);
     Slide(from, StripPosition(stepOf - 1), [self, leaving, stepOf] {
         DestroyNode(leaving);
-        if (ManagerGame* table = self.Get(); table && table->StepScreen(stepOf) == leaving) table->StepScreen(stepOf).Reset();
+        if (ManagerGame* table = self.Get(); table && table->StepScreen(stepOf) == leaving)
+            table->StepScreen(stepOf).Reset();
     });
 }
 
@@ -292,7 +292,8 @@ void ManagerGame::OnClickStart() {
 
 void ManagerGame::OnClickSettings() {
     ManagerAudio::Play(Sound::Popup);
-    if (ManagerPopup* popups = ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(popups->templatePopupSettings);
+    if (ManagerPopup* popups = ManagerPopup::Instance)
+        ManagerPopup::InstantiatePopupCanvas(popups->templatePopupSettings);
 }
 
 void ManagerGame::OnClickHelp() {
@@ -316,7 +317,6 @@ void ManagerGame::OnMiniGame(bool miniGame) {
     for (const auto& part : desativeOnMiniGame)
         if (Node* n = part.Get()) n->SetActive(miniGame);
 }
-
 
 // ---- Saving ----
 
@@ -411,8 +411,7 @@ void ManagerGame::PayPlayerAmount(std::int64_t amount, Handle<Node> keypad) {
     SetBackButton(true);
     isPayingPlayer = true;
     const std::string money = MyUtil::FormatTextMoney(amount);
-    OpenPayPlayerHelp(TITLE_PAY_PLAYER_STEP_1,
-                      (MyUtil::playWithCards ? TEXT_PAYER_CARD : TEXT_PAYER_COLOR) + money, 3);
+    OpenPayPlayerHelp(TITLE_PAY_PLAYER_STEP_1, (MyUtil::playWithCards ? TEXT_PAYER_CARD : TEXT_PAYER_COLOR) + money, 3);
 }
 
 void ManagerGame::PayPlayerPayer(std::int64_t amount, PlayerRef payer) {
@@ -480,7 +479,8 @@ void ManagerGame::ArmMachine(std::int32_t machineStep, Handle<Node> machine) {
 // ---- Statement ----
 
 void ManagerGame::OnClickBalance() {
-    if (ManagerPopup* popups = ManagerPopup::Instance) OpenOperation(popups->TemplateBalanceMachine, Holder::MainMachine);
+    if (ManagerPopup* popups = ManagerPopup::Instance)
+        OpenOperation(popups->TemplateBalanceMachine, Holder::MainMachine);
 }
 
 void ManagerGame::CreateBalancePopup(PlayerRef player) {
@@ -651,12 +651,12 @@ void ManagerGame::GiftsDone(PlayerRef receiver, Handle<Node> machine) {
     Handle<ManagerGame> self(this);
     if (Node* paper = machine->Find("CardMachine/CardMachineTop/Paper")) {
         const float m = ManagerScene::Instance ? ManagerScene::Instance->machineScale : 1.0f;
-        engine::anim::TweenService::Main().MoveY(
-            *this, *paper, paper->position.y + GIFT_PAPER_RISE / m, GIFT_PAPER_SECONDS,
-            {.onComplete = [self, machine] {
-                ManagerGame* table = self.Get();
-                if (table && table->step == 3 && table->popupStep3 == machine) table->ReturnToMenu(3);
-            }});
+        engine::anim::TweenService::Main().MoveY(*this, *paper, paper->position.y + GIFT_PAPER_RISE / m,
+                                                 GIFT_PAPER_SECONDS, {.onComplete = [self, machine] {
+                                                     ManagerGame* table = self.Get();
+                                                     if (table && table->step == 3 && table->popupStep3 == machine)
+                                                         table->ReturnToMenu(3);
+                                                 }});
         if (Node* buttons = paper->Find("Buttons"))
             if (auto* shrink = buttons->GetComponent<TweenScale>()) {
                 shrink->Configure(TweenStatic::TweenType::BackOut, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, false,

@@ -37,9 +37,9 @@ void ScreenGameOver::OnClickFinishGame() {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (Node* open = popupGameOver.Get(); open && !open->IsDestroying()) return;
     engine::platform::Status erased = ManagerStorage::Instance
-                                        ? ManagerStorage::Instance->EraseGameData()
-                                        : engine::platform::Status::Failure(
-                                              "Não foi possível apagar a partida salva. (no storage service)");
+                                          ? ManagerStorage::Instance->EraseGameData()
+                                          : engine::platform::Status::Failure(
+                                                "Não foi possível apagar a partida salva. (no storage service)");
     ManagerPopup* popups = ManagerPopup::Instance;
     if (popups) popupGameOver = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupGameOver);
     if (!erased) TellEraseFailure(erased);
@@ -55,10 +55,9 @@ void ScreenGameOver::TellEraseFailure(const engine::platform::Status& erased) {
         return;
     }
     Handle<Node> shown(node);
-    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, erased.Message() + TEXT_ERASE_FAILED_NEXT,
-                          [shown] {
-                              if (Node* n = shown.Get()) n->Destroy();
-                          });
+    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, erased.Message() + TEXT_ERASE_FAILED_NEXT, [shown] {
+        if (Node* n = shown.Get()) n->Destroy();
+    });
 }
 
 }  // namespace game

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Result.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
-#include "engine/platform/Result.h"
 #include "game/table/PlayerFinalBalance.h"
 
 namespace game {

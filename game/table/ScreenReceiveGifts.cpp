@@ -34,7 +34,8 @@ void ScreenReceiveGifts::CheckIfSomeoneHasntMoney(std::int64_t amount) {
     if (std::shared_ptr<Player> poor = FirstWithout(amount)) {
         ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
         ManagerPopup* popups = ManagerPopup::Instance;
-        engine::scene::Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
+        engine::scene::Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk)
+                                           : nullptr;
         auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;
         if (!popup) return;
         engine::scene::Handle<engine::scene::Node> shown(node);

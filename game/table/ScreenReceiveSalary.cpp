@@ -16,7 +16,9 @@ void ScreenReceiveSalary::Describe(engine::scene::ComponentType<ScreenReceiveSal
         .Handler("OnClickSpecialist", &ScreenReceiveSalary::OnClickSpecialist);
 }
 
-void ScreenReceiveSalary::Configure(std::function<void(std::int64_t)> newCallback) { callback = std::move(newCallback); }
+void ScreenReceiveSalary::Configure(std::function<void(std::int64_t)> newCallback) {
+    callback = std::move(newCallback);
+}
 
 void ScreenReceiveSalary::Choose(std::int64_t salary) {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);

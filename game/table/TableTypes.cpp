@@ -2,10 +2,10 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "game/table/ManagerGame.h"
-#include "game/table/ScreenReceiveGifts.h"
-#include "game/table/ScreenReceiveSalary.h"
 #include "game/table/PlayerFinalBalance.h"
 #include "game/table/ScreenGameOver.h"
+#include "game/table/ScreenReceiveGifts.h"
+#include "game/table/ScreenReceiveSalary.h"
 
 namespace game {
 

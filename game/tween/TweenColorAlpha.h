@@ -38,7 +38,8 @@ protected:
 private:
     Target& Faded() {
         Target* faded = target.Get();
-        if (!faded) throw std::runtime_error(std::string("!!! ERRO !!! ") + Self::MISSING_TARGET + this->GetNode().Path());
+        if (!faded)
+            throw std::runtime_error(std::string("!!! ERRO !!! ") + Self::MISSING_TARGET + this->GetNode().Path());
         return *faded;
     }
 };

@@ -38,9 +38,12 @@ public:
 
 protected:
     void BindTarget() {
-        if constexpr (!std::is_same_v<Target, engine::scene::Node>) target = this->GetNode().template GetComponent<Target>();
+        if constexpr (!std::is_same_v<Target, engine::scene::Node>)
+            target = this->GetNode().template GetComponent<Target>();
     }
-    void Write(Vector3 value) { Scaled().scale = {std::max(value.x, 0.0f), std::max(value.y, 0.0f), std::max(value.z, 0.0f)}; }
+    void Write(Vector3 value) {
+        Scaled().scale = {std::max(value.x, 0.0f), std::max(value.y, 0.0f), std::max(value.z, 0.0f)};
+    }
     void WriteFinal(Vector3 value) { Scaled().scale = value; }
 
 private:

@@ -23,8 +23,8 @@ std::int32_t Truncate(float value) {
 // 1e15, an exponent ("1E+15", "1E-06") beyond.
 std::string FloatText(float value) {
     float magnitude = std::fabs(value);
-    bool plain =
-        magnitude == 0.0f || std::isnan(value) || std::isinf(value) || (magnitude >= 1e-5f && magnitude < 1e15f);
+    bool plain = magnitude == 0.0f || std::isnan(value) || std::isinf(value) ||
+                 (magnitude >= 1e-5f && magnitude < 1e15f);
     using engine::platform::NumberText;
     std::string text = NumberText::Float(value, plain ? NumberText::Format::Fixed : NumberText::Format::Scientific);
     for (char& ch : text)

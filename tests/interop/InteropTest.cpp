@@ -74,7 +74,8 @@ TEST_F(Interop, MonoFilesReadEqual) {
         std::string name = std::string(c.program) + "-" + c.culture + "-" + c.size;
         SCOPED_TRACE(name);
         std::string file = work + "/" + name + ".bkk", json = work + "/" + name + ".json";
-        Mono(c.program, "write " + file + " " + json + " " + c.culture + " " + c.size + (c.interned ? " interned" : ""));
+        Mono(c.program,
+             "write " + file + " " + json + " " + c.culture + " " + c.size + (c.interned ? " interned" : ""));
         auto model = ManagerStorage::ReadSaveFile(file);
         ASSERT_TRUE(model) << model.Error();
         nlohmann::json expected = ReadJson(json);

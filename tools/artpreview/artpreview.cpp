@@ -57,8 +57,8 @@ constexpr Uint8 TINT_MIN_CHANNEL = 150;
 constexpr int TINT_MAX_SPREAD = 24;
 constexpr Uint8 ALPHA_VISIBLE = 16;
 
-const char* const FORBIDDEN_TAGS[] = {"<text", "<use", "<symbol", "<clipPath", "<mask", "<filter",
-                                      "<pattern", "<image", "<style", "<tspan", "<foreignObject"};
+const char* const FORBIDDEN_TAGS[] = {"<text",    "<use",   "<symbol", "<clipPath", "<mask",         "<filter",
+                                      "<pattern", "<image", "<style",  "<tspan",    "<foreignObject"};
 
 const char* const FONT_CANDIDATES[] = {
     "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
@@ -285,7 +285,9 @@ void FillChecker(SDL_Surface* sheet, const SDL_Rect& area) {
         for (int x = area.x; x < area.x + area.w; x += CELL) {
             const bool dark = (((x - area.x) / CELL) + ((y - area.y) / CELL)) % 2 == 0;
             SDL_Rect r{x, y, std::min(CELL, area.x + area.w - x), std::min(CELL, area.y + area.h - y)};
-            SDL_FillRect(sheet, &r, dark ? SDL_MapRGB(sheet->format, 0x9a, 0x9a, 0xa2) : SDL_MapRGB(sheet->format, 0xb8, 0xb8, 0xc0));
+            SDL_FillRect(sheet, &r,
+                         dark ? SDL_MapRGB(sheet->format, 0x9a, 0x9a, 0xa2)
+                              : SDL_MapRGB(sheet->format, 0xb8, 0xb8, 0xc0));
         }
     }
 }
@@ -316,7 +318,8 @@ int RunSheet(const Options& options, const std::vector<fs::path>& files) {
         std::string error;
         const auto size = text ? RootSize(*text, error) : std::nullopt;
         if (!size) {
-            std::fprintf(stderr, "FAIL %s: %s\n", file.filename().string().c_str(), text ? error.c_str() : "cannot read");
+            std::fprintf(stderr, "FAIL %s: %s\n", file.filename().string().c_str(),
+                         text ? error.c_str() : "cannot read");
             ++failures;
             continue;
         }
@@ -439,9 +442,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 int Run(int argc, char** argv) {
     const auto options = ParseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: artpreview [--scale S] [--out FILE.png] [--width PX] [--only TEXT] [--font FILE] DIR|FILE...\n"
-                     "       artpreview --check DIR|FILE...\n");
+        std::fprintf(
+            stderr,
+            "usage: artpreview [--scale S] [--out FILE.png] [--width PX] [--only TEXT] [--font FILE] DIR|FILE...\n"
+            "       artpreview --check DIR|FILE...\n");
         return 2;
     }
     if (SDL_Init(0) != 0) {

@@ -51,7 +51,9 @@ std::vector<RecordingAudioDevice::Call> RecordingAudioDevice::PlaysOn(int channe
     return out;
 }
 
-ClipId RecordingAudioDevice::ClipOn(int channel) const { return ValidChannel(channel) ? channels[channel].clip : NO_CLIP; }
+ClipId RecordingAudioDevice::ClipOn(int channel) const {
+    return ValidChannel(channel) ? channels[channel].clip : NO_CLIP;
+}
 
 bool RecordingAudioDevice::LoopOn(int channel) const { return ValidChannel(channel) && channels[channel].loop; }
 

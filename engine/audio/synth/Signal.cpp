@@ -77,8 +77,7 @@ void Signal::FadeEdges(double inSeconds, double outSeconds) {
     std::size_t fadeIn = std::min(n, FrameAt(inSeconds));
     std::size_t fadeOut = std::min(n, FrameAt(outSeconds));
     for (std::size_t i = 0; i < fadeIn; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    for (std::size_t i = 0; i < fadeOut; ++i)
-        samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+    for (std::size_t i = 0; i < fadeOut; ++i) samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
 }
 
 PcmBuffer Signal::ToPcm() const {

@@ -59,8 +59,9 @@ void Tone::Render(Signal& into) const {
 
     // The pitch, per frame, when it moves (at a control rate); a constant otherwise.
     const double glideFrames = std::max(1.0, (glide > 0.0 ? glide : duration) * rate);
-    const double glideStep =
-        frequencyEnd > 0.0f ? std::pow(static_cast<double>(frequencyEnd) / frequency, 1.0 / glideFrames) : 1.0;
+    const double glideStep = frequencyEnd > 0.0f
+                                 ? std::pow(static_cast<double>(frequencyEnd) / frequency, 1.0 / glideFrames)
+                                 : 1.0;
     const double vibratoDepth = std::pow(2.0, vibratoSemitones / 12.0) - 1.0;
     const bool steady = glideStep == 1.0 && vibratoDepth == 0.0;
     std::vector<float> pitch;

@@ -53,8 +53,8 @@ std::optional<float> QueryDisplayXdpi() {
     if (!env) return std::nullopt;
     LocalRef activity(env, static_cast<jobject>(SDL_AndroidGetActivity()));
     if (!activity || Failed(env)) return std::nullopt;
-    LocalRef windowManager(
-        env, CallObjectGetter(env, activity.Get(), "getWindowManager", "()Landroid/view/WindowManager;"));
+    LocalRef windowManager(env,
+                           CallObjectGetter(env, activity.Get(), "getWindowManager", "()Landroid/view/WindowManager;"));
     if (!windowManager) return std::nullopt;
     LocalRef display(env, CallObjectGetter(env, windowManager.Get(), "getDefaultDisplay", "()Landroid/view/Display;"));
     if (!display) return std::nullopt;

@@ -86,7 +86,8 @@ private:
     void Scan() {
         rows.resize(static_cast<std::size_t>(pixels->h));
         for (int y = 0; y < pixels->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                              y * pixels->pitch);
             RowSpan& span = rows[static_cast<std::size_t>(y)];
             int w = pixels->w;
             while (span.first < w && (row[span.first] >> 24) == 0) ++span.first;
@@ -157,7 +158,8 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
         const Uint32 s = from[i];
         const Uint32 a = Div255((s >> 24) * ma);
         if (a == 0) continue;
-        const Uint32 r = Div255(((s >> 16) & 0xFFu) * mr), g = Div255(((s >> 8) & 0xFFu) * mg), b = Div255((s & 0xFFu) * mb);
+        const Uint32 r = Div255(((s >> 16) & 0xFFu) * mr), g = Div255(((s >> 8) & 0xFFu) * mg),
+                     b = Div255((s & 0xFFu) * mb);
         const Uint32 d = to[i], inv = 255 - a;
         const Uint32 outA = Div255(255 * a + (d >> 24) * inv);
         const Uint32 outR = Div255(r * a + ((d >> 16) & 0xFFu) * inv);
@@ -184,7 +186,8 @@ inline Uint32 Sample(const Uint32* a, const Uint32* b, int i, Uint32 fx, Uint32 
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
     const __m128i gy = _mm_set1_epi16(static_cast<short>(256 - fy)), wy = _mm_set1_epi16(static_cast<short>(fy));
     const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, wy)), 8);
-    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
+                                          _mm_set1_epi16(static_cast<short>(fx)));
     const __m128i weighted = _mm_mullo_epi16(column, wx);
     const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
     return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
@@ -223,7 +226,8 @@ bool IsUniform(const SDL_Surface& surface, Uint32& value) {
     if (surface.w * surface.h < MIN_PIXELS) return false;
     value = *static_cast<const Uint32*>(surface.pixels);
     for (int y = 0; y < surface.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          y * surface.pitch);
         for (int x = 0; x < surface.w; ++x)
             if (row[x] != value) return false;
     }
@@ -338,7 +342,8 @@ void SdlRenderer::Clear(scene::Color color) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
         // Filled on the first draw, unless that draw covers the frame with opaque pixels.
-        clearValue = SDL_MapRGBA(target->format, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+        clearValue = SDL_MapRGBA(target->format, Channel(color.r), Channel(color.g), Channel(color.b),
+                                 Channel(color.a));
         clearPending = true;
         return;
     }
@@ -386,8 +391,8 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     if (ma == 0) return;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
     if (clearPending) {
-        bool covers =
-            !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w && draw.y + height >= target->h;
+        bool covers = !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w &&
+                      draw.y + height >= target->h;
         if (!(covers && opaque && plain)) SDL_FillRect(target, nullptr, clearValue);
         clearPending = false;
     }
@@ -440,7 +445,8 @@ PixelRect SdlRenderer::DrawArea() const {
     PixelRect area{0, 0, target->w, target->h};
     if (const auto& clip = Clip()) {
         const int left = std::max(area.x, clip->x), top = std::max(area.y, clip->y);
-        const int right = std::min(area.width, clip->x + clip->width), bottom = std::min(area.height, clip->y + clip->height);
+        const int right = std::min(area.width, clip->x + clip->width),
+                  bottom = std::min(area.height, clip->y + clip->height);
         area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
     return area;
@@ -522,16 +528,17 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         // Where both rows are opaque and nothing modulates, the samples are the result.
         std::size_t o0 = c1, o1 = c1;
         if (plain) {
-            const int opaqueBegin = std::max(a.opaqueBegin, b.opaqueBegin), opaqueEnd = std::min(a.opaqueEnd, b.opaqueEnd);
+            const int opaqueBegin = std::max(a.opaqueBegin, b.opaqueBegin),
+                      opaqueEnd = std::min(a.opaqueEnd, b.opaqueEnd);
             if (opaqueBegin + 1 < opaqueEnd) {
-                o0 = static_cast<std::size_t>(
-                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(c0),
-                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueBegin) -
-                    columnIndex.begin());
-                o1 = static_cast<std::size_t>(
-                    std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(o0),
-                                     columnIndex.begin() + static_cast<std::ptrdiff_t>(c1), opaqueEnd - 1) -
-                    columnIndex.begin());
+                o0 = static_cast<std::size_t>(std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(c0),
+                                                               columnIndex.begin() + static_cast<std::ptrdiff_t>(c1),
+                                                               opaqueBegin) -
+                                              columnIndex.begin());
+                o1 = static_cast<std::size_t>(std::lower_bound(columnIndex.begin() + static_cast<std::ptrdiff_t>(o0),
+                                                               columnIndex.begin() + static_cast<std::ptrdiff_t>(c1),
+                                                               opaqueEnd - 1) -
+                                              columnIndex.begin());
             }
         }
         for (std::size_t c = c0; c < o0; ++c) stretchedRow[c] = sample(c);
@@ -540,7 +547,7 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         std::size_t f0 = o1, f1 = o1;
         Uint32 flatValue = 0;
         if (o0 < o1 && pairs) {
-            const bool useA = fy < 256, useB = fy > 0;
+            const bool useA = fy<256, useB = fy> 0;
             const RowSpan& one = useA ? a : b;
             int flatBegin = one.flatBegin, flatEnd = one.flatEnd;
             flatValue = one.flatValue;
@@ -590,7 +597,8 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
         const RowSpan& span = sdl.rows[static_cast<std::size_t>(y - draw.y)];
         int begin = std::max(draw.x + span.first, left), end = std::min(draw.x + span.last, right);
         if (begin >= end) continue;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + (y - draw.y) * source.pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
+                                                          (y - draw.y) * source.pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
         auto from = [&](int x) { return row + (x - draw.x); };  // the source pixel under target column x
         int opaqueBegin = std::clamp(draw.x + span.opaqueBegin, begin, end);

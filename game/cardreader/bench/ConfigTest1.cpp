@@ -52,8 +52,8 @@ void ConfigTest1::Update() {
     }
 
     for (const auto& touch : touches) {
-        log += "\n ----- " + NumberText::Int(touch.fingerId) + " ----- " + "\nx: " + NumberText::Float(touch.position.x) +
-               "\ny: " + NumberText::Float(touch.position.y) + "\n";
+        log += "\n ----- " + NumberText::Int(touch.fingerId) + " ----- " +
+               "\nx: " + NumberText::Float(touch.position.x) + "\ny: " + NumberText::Float(touch.position.y) + "\n";
     }
     PlaceMarkers(touches);
     if (auto* text = textLog.Get()) text->SetText(log);
@@ -67,20 +67,11 @@ void ConfigTest1::Classify(const std::vector<Touch>& sortedTouches) {
     if (auto* text = textLogAngle.Get()) text->SetText("Angle: " + NumberText::Float(std::nearbyint(angle)));
     bool isLeft = IsDotsOnLeftSide(point1.x, point2.x);
     switch (CardPosition::GetAngleRange(angle)) {
-        case CardPosition::AngleRange::Horizontal:
-            ++(isLeft ? cardCounterRed : cardCounterBlack);
-            break;
-        case CardPosition::AngleRange::RisingRight:
-            ++(isLeft ? cardCounterPurple : cardCounterBlue);
-            break;
-        case CardPosition::AngleRange::Vertical:
-            ++(isLeft ? cardCounterPink : cardCounterOrange);
-            break;
-        case CardPosition::AngleRange::RisingLeft:
-            ++(isLeft ? cardCounterYellow : cardCounterGreen);
-            break;
-        case CardPosition::AngleRange::None:
-            break;
+        case CardPosition::AngleRange::Horizontal: ++(isLeft ? cardCounterRed : cardCounterBlack); break;
+        case CardPosition::AngleRange::RisingRight: ++(isLeft ? cardCounterPurple : cardCounterBlue); break;
+        case CardPosition::AngleRange::Vertical: ++(isLeft ? cardCounterPink : cardCounterOrange); break;
+        case CardPosition::AngleRange::RisingLeft: ++(isLeft ? cardCounterYellow : cardCounterGreen); break;
+        case CardPosition::AngleRange::None: break;
     }
 }
 
@@ -146,7 +137,8 @@ bool ConfigTest1::IsDotsOnLeftSide(float posX1, float posX2) const {
 }
 
 void ConfigTest1::ResetCardReaderData() {
-    isRedCard = isGreenCard = isBlueCard = isYellowCard = isPurpleCard = isBlackCard = isPinkCard = isOrangeCard = false;
+    isRedCard = isGreenCard = isBlueCard = isYellowCard = isPurpleCard = isBlackCard = isPinkCard = isOrangeCard =
+        false;
     cardCounterRed = cardCounterGreen = cardCounterBlue = cardCounterYellow = cardCounterPurple = cardCounterBlack =
         cardCounterPink = cardCounterOrange = 0;
 }

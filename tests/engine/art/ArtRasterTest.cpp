@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/platform/Assets.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 using namespace engine;
 

@@ -43,9 +43,9 @@ TEST_F(AudioDeviceTest, ClipLengthFollowsRateChannelsAndWholeFrames) {
         float seconds;
     };
     const Case cases[] = {
-        {44100, 1, 44100, 1.0f}, {22050, 2, 44100, 1.0f}, {8000, 1, 4000, 0.5f},
-        {48000, 2, 3, 1.0f / 48000.0f},  // a half frame is dropped
-        {0, 1, 100, 0.0f},               // malformed: an empty clip
+        {44100, 1, 44100, 1.0f}, {22050, 2, 44100, 1.0f},
+        {8000, 1, 4000, 0.5f},   {48000, 2, 3, 1.0f / 48000.0f},  // a half frame is dropped
+        {0, 1, 100, 0.0f},                                        // malformed: an empty clip
         {44100, 0, 100, 0.0f},
     };
     for (const Case& c : cases) {
@@ -119,7 +119,8 @@ TEST_F(AudioDeviceTest, AMutedSourceKeepsPlayingSilentlyAndGetsItsVolumeBack) {
 
 TEST(SdlMixerAudioDeviceTest, PlaysThroughTheMixerAndStartsAWantedLoopWhenTheOutputOpens) {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "SDL's dummy audio output needs a thread, which the web build has not (a page uses the browser's audio)";
+    GTEST_SKIP()
+        << "SDL's dummy audio output needs a thread, which the web build has not (a page uses the browser's audio)";
 #endif
     SdlMixerAudioDevice device;
     PcmBuffer tone = Silence(22050, 1, 22050 * 2);

@@ -15,12 +15,12 @@ TEST(CommandLine, NumbersThatAreNotFiniteOrOutOfRangeAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {{"--dpi", "nan"}, "bad --dpi \"nan\""},   {{"--dpi", "inf"}, "bad --dpi"},
-        {{"--dpi", "-inf"}, "bad --dpi"},          {{"--dpi", "0"}, "bad --dpi"},
-        {{"--dpi", "1e30"}, "bad --dpi"},          {{"--dpi", "320dpi"}, "bad --dpi"},
-        {{"--size", "nanxnan"}, "bad --size"},     {{"--size", "0x100"}, "bad --size"},
-        {{"--size", "720x99999"}, "bad --size"},   {{"--frames", "-1"}, "bad --frames"},
-        {{"--seed", "1.5"}, "bad --seed"},         {{"--dpi"}, "missing value after --dpi"},
+        {{"--dpi", "nan"}, "bad --dpi \"nan\""}, {{"--dpi", "inf"}, "bad --dpi"},
+        {{"--dpi", "-inf"}, "bad --dpi"},        {{"--dpi", "0"}, "bad --dpi"},
+        {{"--dpi", "1e30"}, "bad --dpi"},        {{"--dpi", "320dpi"}, "bad --dpi"},
+        {{"--size", "nanxnan"}, "bad --size"},   {{"--size", "0x100"}, "bad --size"},
+        {{"--size", "720x99999"}, "bad --size"}, {{"--frames", "-1"}, "bad --frames"},
+        {{"--seed", "1.5"}, "bad --seed"},       {{"--dpi"}, "missing value after --dpi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));

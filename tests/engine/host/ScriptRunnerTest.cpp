@@ -81,7 +81,8 @@ protected:
         Input::Main().SetScreenPixels(720, 1280);
         tree.SetScreenSize({720, 1280});
         engine::scene::SceneTree::SetCurrent(&tree);
-        tree.SetSceneLoader([](engine::scene::SceneTree& t, const std::string& name) { t.SceneRoot().CreateChild(name); });
+        tree.SetSceneLoader(
+            [](engine::scene::SceneTree& t, const std::string& name) { t.SceneRoot().CreateChild(name); });
         tree.LoadSceneNow("Start");
         Probe::hits = 0;
 
@@ -204,7 +205,9 @@ TEST_F(ScriptRunnerTest, PressWithAnIndexTakesTheIthVisibleOneInDrawOrder) {
 }
 
 TEST_F(ScriptRunnerTest, ExpectReadsTheLabelOfAField) {
-    EXPECT_TRUE(Play("expect Probe.label \"Saldo: $ 1.000\"\nexpect Probe.rows[1] \"segunda\"\nexpect Probe.rows \"primeira\"")) << error;
+    EXPECT_TRUE(
+        Play("expect Probe.label \"Saldo: $ 1.000\"\nexpect Probe.rows[1] \"segunda\"\nexpect Probe.rows \"primeira\""))
+        << error;
     EXPECT_FALSE(Play("expect Probe.label \"Saldo: $ 2.000\""));
     EXPECT_EQ(error, "t.script:1: expect Probe.label \"Saldo: $ 2.000\": shows \"Saldo: $ 1.000\"");
     EXPECT_FALSE(Play("expect Probe.rows[2] \"x\""));

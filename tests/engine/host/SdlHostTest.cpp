@@ -21,8 +21,10 @@ public:
         for (std::size_t i = 0; i < std::size(NAMES); ++i) Set(NAMES[i], saved[i]);
     }
     static void Set(const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     static constexpr const char* NAMES[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
 
@@ -40,10 +42,8 @@ TEST(SdlHost, AWindowNeedsADisplayOrAChosenVideoDriver) {
         std::optional<std::string> driver, x11, wayland;
         bool available;
     } cases[] = {
-        {std::nullopt, std::nullopt, std::nullopt, false},
-        {std::nullopt, "", "", false},
-        {std::nullopt, ":0", std::nullopt, true},
-        {std::nullopt, std::nullopt, "wayland-0", true},
+        {std::nullopt, std::nullopt, std::nullopt, false}, {std::nullopt, "", "", false},
+        {std::nullopt, ":0", std::nullopt, true},          {std::nullopt, std::nullopt, "wayland-0", true},
         {"dummy", std::nullopt, std::nullopt, true},
     };
     for (const auto& c : cases) {

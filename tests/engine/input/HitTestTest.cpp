@@ -54,9 +54,18 @@ TEST(HitTest, PicksTheTopmostNodeThatCatchesThePointer) {
         {"outside both", Pair, {0, 150}, ""},
         {"edge included", Pair, {150, 100}, "B"},
         {"child above its parent",
-         [](SceneTree& t) { AddBox(AddBox(t.SceneRoot(), "P", {0, 0}, {400, 400}), "C", {0, 0}, {100, 100}); },
-         {10, 10}, "C"},
-        {"inactive passes through", [](SceneTree& t) { Pair(t); B(t).SetActive(false); }, {30, 0}, "A"},
+         [](SceneTree& t) {
+             AddBox(AddBox(t.SceneRoot(), "P", {0, 0}, {400, 400}), "C", {0, 0}, {100, 100});
+         },
+         {10, 10},
+         "C"},
+        {"inactive passes through",
+         [](SceneTree& t) {
+             Pair(t);
+             B(t).SetActive(false);
+         },
+         {30, 0},
+         "A"},
         {"inactive parent hides its children",
          [](SceneTree& t) {
              Pair(t);
@@ -64,8 +73,15 @@ TEST(HitTest, PicksTheTopmostNodeThatCatchesThePointer) {
              AddBox(p, "C", {30, 0}, {50, 50});
              p.SetActive(false);
          },
-         {30, 0}, "B"},
-        {"alpha 0 passes through", [](SceneTree& t) { Pair(t); B(t).tint.a = 0.0f; }, {30, 0}, "A"},
+         {30, 0},
+         "B"},
+        {"alpha 0 passes through",
+         [](SceneTree& t) {
+             Pair(t);
+             B(t).tint.a = 0.0f;
+         },
+         {30, 0},
+         "A"},
         {"alpha 0 of a parent counts",
          [](SceneTree& t) {
              AddBox(t.SceneRoot(), "A", {0, 0}, {200, 200});
@@ -73,12 +89,29 @@ TEST(HitTest, PicksTheTopmostNodeThatCatchesThePointer) {
              p.tint.a = 0.0f;
              AddBox(p, "C", {0, 0}, {200, 200}).tint.a = 1.0f;
          },
-         {0, 0}, "A"},
-        {"faint still catches", [](SceneTree& t) { Pair(t); B(t).tint.a = 0.05f; }, {30, 0}, "B"},
+         {0, 0},
+         "A"},
+        {"faint still catches",
+         [](SceneTree& t) {
+             Pair(t);
+             B(t).tint.a = 0.05f;
+         },
+         {30, 0},
+         "B"},
         {"raycastTarget false passes through",
-         [](SceneTree& t) { Pair(t); B(t).GetComponent<Box>()->raycastTarget = false; }, {30, 0}, "A"},
+         [](SceneTree& t) {
+             Pair(t);
+             B(t).GetComponent<Box>()->raycastTarget = false;
+         },
+         {30, 0},
+         "A"},
         {"disabled drawable passes through",
-         [](SceneTree& t) { Pair(t); B(t).GetComponent<Box>()->SetEnabled(false); }, {30, 0}, "A"},
+         [](SceneTree& t) {
+             Pair(t);
+             B(t).GetComponent<Box>()->SetEnabled(false);
+         },
+         {30, 0},
+         "A"},
         {"a pointer handler alone catches",
          [](SceneTree& t) {
              AddBox(t.SceneRoot(), "A", {0, 0}, {200, 200});
@@ -86,42 +119,67 @@ TEST(HitTest, PicksTheTopmostNodeThatCatchesThePointer) {
              h.size = {100, 100};
              h.AddComponent<Catcher>();
          },
-         {0, 0}, "H"},
+         {0, 0},
+         "H"},
         {"a plain node does not catch",
          [](SceneTree& t) {
              AddBox(t.SceneRoot(), "A", {0, 0}, {200, 200});
              t.SceneRoot().CreateChild("Plain").size = {300, 300};
          },
-         {0, 0}, "A"},
+         {0, 0},
+         "A"},
         {"rotated: a corner direction reaches further",
-         [](SceneTree& t) { AddBox(t.SceneRoot(), "R", {0, 0}, {100, 100}).rotation.z = 45.0f; }, {60, 0}, "R"},
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "R", {0, 0}, {100, 100}).rotation.z = 45.0f;
+         },
+         {60, 0},
+         "R"},
         {"rotated: the old corner is outside",
-         [](SceneTree& t) { AddBox(t.SceneRoot(), "R", {0, 0}, {100, 100}).rotation.z = 45.0f; }, {45, 45}, ""},
-        {"scaled up", [](SceneTree& t) { AddBox(t.SceneRoot(), "S", {0, 0}, {100, 100}).scale = {2, 2, 1}; },
-         {90, 0}, "S"},
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "R", {0, 0}, {100, 100}).rotation.z = 45.0f;
+         },
+         {45, 45},
+         ""},
+        {"scaled up",
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "S", {0, 0}, {100, 100}).scale = {2, 2, 1};
+         },
+         {90, 0},
+         "S"},
         {"scaled down by the parent",
          [](SceneTree& t) {
              Node& p = t.SceneRoot().CreateChild("P");
              p.scale = {0.5f, 0.5f, 1};
              AddBox(p, "S", {0, 0}, {100, 100});
          },
-         {30, 0}, ""},
-        {"scaled to nothing", [](SceneTree& t) { AddBox(t.SceneRoot(), "Z", {0, 0}, {100, 100}).scale = {0, 0, 1}; },
-         {0, 0}, ""},
+         {30, 0},
+         ""},
+        {"scaled to nothing",
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "Z", {0, 0}, {100, 100}).scale = {0, 0, 1};
+         },
+         {0, 0},
+         ""},
         {"anchored to the parent's corner",
-         [](SceneTree& t) { AddBox(t.SceneRoot(), "K", {50, -50}, {100, 100}).anchor = {0, 1}; }, {-300, 600}, "K"},
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "K", {50, -50}, {100, 100}).anchor = {0, 1};
+         },
+         {-300, 600},
+         "K"},
         {"persistent root above the scene",
          [](SceneTree& t) {
              AddBox(t.SceneRoot(), "Late", {0, 0}, {200, 200});
              AddBox(t.PersistentRoot(), "Kept", {0, 0}, {100, 100});
          },
-         {0, 0}, "Kept"},
+         {0, 0},
+         "Kept"},
         {"scene below a persistent node elsewhere",
          [](SceneTree& t) {
              AddBox(t.SceneRoot(), "Late", {0, 0}, {200, 200});
              AddBox(t.PersistentRoot(), "Kept", {300, 0}, {100, 100});
          },
-         {0, 0}, "Late"},
+         {0, 0},
+         "Late"},
     };
     for (auto& c : cases) {
         SceneTree tree;
@@ -167,8 +225,8 @@ TEST(HitTest, RaycastFindsTheTopmostColliderOnTheLayer) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {{10, 10}, "LayerItem", "Item"}, {{10, 10}, "Default", "Cover"},  {{225, 25}, "LayerItem", "Coin"},
-        {{235, 35}, "LayerItem", ""},     {{0, 300}, "LayerItem", ""},      {{10, 10}, "NoSuchLayer", ""},
+        {{10, 10}, "LayerItem", "Item"}, {{10, 10}, "Default", "Cover"}, {{225, 25}, "LayerItem", "Coin"},
+        {{235, 35}, "LayerItem", ""},    {{0, 300}, "LayerItem", ""},    {{10, 10}, "NoSuchLayer", ""},
     };
     for (auto& c : cases) {
         Node* hit = HitTest::RaycastLayer(tree, c.point, c.layer);

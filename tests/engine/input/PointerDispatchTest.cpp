@@ -108,8 +108,8 @@ TEST_F(PointerDispatchTest, ReleaseElsewhereGivesNoClickAndDragsStayWithThePress
     Move(2, {0, 0});
     Move(2, {-210, 0});
     Up(2, {-210, 0});
-    EXPECT_EQ(Frame(), (Journal{"A.Enter", "A.Down", "A.Exit", "A.Drag", "A.Enter", "A.Drag", "A.Up", "A.Click",
-                                "A.Exit"}));
+    EXPECT_EQ(Frame(),
+              (Journal{"A.Enter", "A.Down", "A.Exit", "A.Drag", "A.Enter", "A.Drag", "A.Up", "A.Click", "A.Exit"}));
 }
 
 TEST_F(PointerDispatchTest, FingersAreFollowedIndependently) {

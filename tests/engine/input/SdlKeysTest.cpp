@@ -39,8 +39,7 @@ TEST(SdlKeys, MapsTheKeysTheAppUses) {
         {SDLK_a, SDL_SCANCODE_A, std::nullopt},
         {SDLK_SPACE, SDL_SCANCODE_SPACE, std::nullopt},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(KeyFromSdl(c.keycode, c.scancode), c.expected) << SDL_GetScancodeName(c.scancode);
+    for (auto& c : cases) EXPECT_EQ(KeyFromSdl(c.keycode, c.scancode), c.expected) << SDL_GetScancodeName(c.scancode);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(LayoutLoaderTest, CloneOfALoadedSceneRemapsHandlesInsideAndKeepsThoseOuts
     EXPECT_EQ(cloned->target.Get(), placed.Find("Footer"));
     EXPECT_EQ(cloned->buddy.Get(), placed.Find("Panel/Title")->GetComponent<Probe>());
     EXPECT_EQ(cloned->items, (std::vector<Handle<Node>>{placed.Find("Panel/Title"), placed.Find("Footer"),
-                                                         tree.SceneRoot().Find("Hud")}));
+                                                        tree.SceneRoot().Find("Hud")}));
     EXPECT_EQ(cloned->outside.Get(), original->outside.Get());
     EXPECT_EQ(cloned->popup, original->popup);
     EXPECT_EQ(cloned->label, "panel");

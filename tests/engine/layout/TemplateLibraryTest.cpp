@@ -62,7 +62,8 @@ TEST_F(TemplateLibraryTest, MissingBrokenAndCyclicTemplatesAreErrorsAndNotCached
     const std::vector<Case> cases = {
         {"Nope", "layouts/templates/Nope.json: unknown template \"Nope\""},
         {"../scenes/Round", "invalid template name \"../scenes/Round\""},
-        {"BrokenTemplate", "layouts/templates/BrokenTemplate.json: BrokenTemplate/Inner: unknown field \"lable\" of Probe"},
+        {"BrokenTemplate",
+         "layouts/templates/BrokenTemplate.json: BrokenTemplate/Inner: unknown field \"lable\" of Probe"},
         {"CycleA", "layouts/templates/CycleB.json: CycleB: Probe.popup: template cycle: CycleA -> CycleB -> CycleA"},
         {"CycleB", "layouts/templates/CycleA.json: CycleA: Probe.popup: template cycle: CycleB -> CycleA -> CycleB"},
     };
@@ -76,11 +77,12 @@ TEST_F(TemplateLibraryTest, MissingBrokenAndCyclicTemplatesAreErrorsAndNotCached
 
 TEST_F(TemplateLibraryTest, ValidationReportsEveryBrokenFileAndNothingWhenThereAreNoLayouts) {
     auto errors = ValidateAllLayouts();
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "layouts/templates/BrokenTemplate.json: BrokenTemplate/Inner: unknown field \"lable\" of Probe",
-                          "layouts/templates/CycleB.json: CycleB: Probe.popup: template cycle: CycleA -> CycleB -> CycleA",
-                          "layouts/templates/CycleA.json: CycleA: Probe.popup: template cycle: CycleB -> CycleA -> CycleB",
-                      }));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "layouts/templates/BrokenTemplate.json: BrokenTemplate/Inner: unknown field \"lable\" of Probe",
+                  "layouts/templates/CycleB.json: CycleB: Probe.popup: template cycle: CycleA -> CycleB -> CycleA",
+                  "layouts/templates/CycleA.json: CycleA: Probe.popup: template cycle: CycleB -> CycleA -> CycleB",
+              }));
     EXPECT_TRUE(library.IsLoaded("Card"));
 
     engine::platform::Assets::SetRoot(FIXTURES + "/art");  // a folder with no scenes/ and no templates/

@@ -15,7 +15,8 @@ namespace {
 // The asset root is looked for from the executable's folder upwards: a build folder inside the source
 // tree finds the tree's layouts/, an installed copy its own. A layouts/ without scenes/ is not one.
 TEST(Assets, TheRootIsTheNearestLayoutsFolderWithScenesAtOrAboveTheStart) {
-    fs::path top = fs::path(::testing::TempDir()) / ("assets-root-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    fs::path top = fs::path(::testing::TempDir()) /
+                   ("assets-root-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     fs::remove_all(top);
     fs::create_directories(top / "tree/layouts/scenes");
     fs::create_directories(top / "tree/build/test/tests");
@@ -34,8 +35,6 @@ TEST(Assets, TheRootIsTheNearestLayoutsFolderWithScenesAtOrAboveTheStart) {
 }
 
 // The tests run from the build folder inside the source tree: the default root is the tree's layouts/.
-TEST(Assets, TheDefaultRootHoldsTheAppsScenes) {
-    EXPECT_TRUE(Assets::Exists("scenes/Intro.json")) << Assets::Root();
-}
+TEST(Assets, TheDefaultRootHoldsTheAppsScenes) { EXPECT_TRUE(Assets::Exists("scenes/Intro.json")) << Assets::Root(); }
 
 }  // namespace

@@ -101,11 +101,27 @@ TEST(NumberText, ParsesOnlyWholeDecimalTexts) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"0.7", 0.7},     {"-12", -12.0},   {"1e3", 1000.0},    {"1E-2", 0.01},   {".5", 0.5},
-        {"5.", 5.0},      {"007", 7.0},     {"", std::nullopt}, {" 1", std::nullopt},
-        {"1 ", std::nullopt}, {"+1", std::nullopt}, {"0x10", std::nullopt}, {"1e", std::nullopt},
-        {"1e+", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"1,5", std::nullopt},
-        {"1.2.3", std::nullopt}, {"--1", std::nullopt}, {"1e400", std::nullopt}, {"1e-400", std::nullopt},
+        {"0.7", 0.7},
+        {"-12", -12.0},
+        {"1e3", 1000.0},
+        {"1E-2", 0.01},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"007", 7.0},
+        {"", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"--1", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e-400", std::nullopt},
         {"0e-400", 0.0},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText::ParseDouble(c.text), c.value) << '"' << c.text << '"';

@@ -23,8 +23,8 @@ struct Drawn {
         RasterReuse::Choice choice = reuse.Choose("picture", {owner, wanted, rest}, frame);
         if (choice.make) {
             made.push_back(choice.size);
-            reuse.Made("picture", choice.size, std::to_string(choice.size.width) + "x" + std::to_string(choice.size.height),
-                       frame);
+            reuse.Made("picture", choice.size,
+                       std::to_string(choice.size.width) + "x" + std::to_string(choice.size.height), frame);
         }
         reuse.EndFrame(frame);
         return choice;
@@ -54,7 +54,10 @@ TEST(RasterReuseTest, AScaleAnimationStretchesWhatExistsAndEndsOnTheExactSize) {
         {"overshoots its rest size", {100, 110, 124, 130, 140, 120}, {100, 100, 100, 130, 130, 130}, {100, 130}},
         // Past its rest size when the first raster is made (a card opening wider than it rests): the rest
         // size stands in, as a cached one would, and is the end size too.
-        {"overshoots its rest size from the start", {30, 105, 110, 100, 100, 100}, {30, 100, 100, 100, 100, 100}, {30, 100}},
+        {"overshoots its rest size from the start",
+         {30, 105, 110, 100, 100, 100},
+         {30, 100, 100, 100, 100, 100},
+         {30, 100}},
         // Shrinks from the rest size: stretched down until the size stays for three frames.
         {"shrinks and holds", {100, 95, 90, 90, 90, 90}, {100, 100, 100, 100, 90, 90}, {100, 90}},
         // Back from a pressed size to the rest size, which is already there.

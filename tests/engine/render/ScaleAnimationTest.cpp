@@ -13,9 +13,9 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shape.h"
@@ -99,7 +99,8 @@ protected:
     void SetUp() override {
         previousRoot = platform::Assets::Root();
         // The process id alone is not unique where every process has the same one (node).
-        root = fs::temp_directory_path() / ("maq-scale-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+        root = fs::temp_directory_path() /
+               ("maq-scale-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "art");
         // Detail a stretch would blur: a gradient, a ring, thin bars.
         std::ofstream(root / "art" / "badge.svg")
@@ -177,7 +178,8 @@ protected:
 // then its rest size), and the last frame equals a still frame.
 TEST_F(ScaleAnimationTest, AScaleInStretchesOneRasterAndEndsExact) {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build's SDL_ttf has no HarfBuzz: text advances differ, and at one size the exact text lays out otherwise";
+    GTEST_SKIP()
+        << "the web build's SDL_ttf has no HarfBuzz: text advances differ, and at one size the exact text lays out otherwise";
 #endif
     for (int kind = 0; kind < KIND_COUNT; ++kind) {
         Node& node = AddDrawing(kind);

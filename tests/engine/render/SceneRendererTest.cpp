@@ -8,8 +8,8 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Image.h"
 
@@ -45,7 +45,8 @@ protected:
     void SetUp() override {
         previousRoot = platform::Assets::Root();
         // The process id alone is not unique where every process has the same one (node).
-        root = fs::temp_directory_path() / ("maq-render-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+        root = fs::temp_directory_path() /
+               ("maq-render-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "art");
         std::ofstream(root / "art" / "corner.svg")
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
@@ -83,7 +84,9 @@ protected:
         return frame;
     }
     // Layout point (centre origin, y up) to the pixel under it.
-    static std::pair<int, int> Pixel(float x, float y) { return {static_cast<int>(360 + x), static_cast<int>(640 - y)}; }
+    static std::pair<int, int> Pixel(float x, float y) {
+        return {static_cast<int>(360 + x), static_cast<int>(640 - y)};
+    }
 
     fs::path root;
     std::string previousRoot;
@@ -188,7 +191,8 @@ TEST_F(SceneRendererTest, RotationAndMirroringMoveTheArtsQuadrant) {
         float qx, qy;  // the red quarter, as signs
     };
     const Case cases[] = {
-        {0, 1, 1, 1}, {90, 1, -1, 1}, {180, 1, -1, -1}, {-90, 1, 1, -1}, {270, 1, 1, -1}, {0, -1, -1, 1}, {90, -1, -1, -1},
+        {0, 1, 1, 1},    {90, 1, -1, 1}, {180, 1, -1, -1}, {-90, 1, 1, -1},
+        {270, 1, 1, -1}, {0, -1, -1, 1}, {90, -1, -1, -1},
     };
     auto& image = AddImage(tree.SceneRoot(), "Corner", {100, -200, 0}, {200, 200}, {}, "corner");
     for (const Case& c : cases) {

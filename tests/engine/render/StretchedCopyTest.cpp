@@ -24,9 +24,12 @@ SDL_Surface* Picture(int w, int h) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = 0xFFFFFFFFu;
-            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) p = 0xFF2B2A33u;
-            else if (y >= h / 3 && y < h / 3 + 3) p = 0xFFE04040u;
-            else if (x == w / 2) p = 0xFF000000u | (static_cast<std::uint32_t>(y * 255 / h) * 0x010101u);
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2)
+                p = 0xFF2B2A33u;
+            else if (y >= h / 3 && y < h / 3 + 3)
+                p = 0xFFE04040u;
+            else if (x == w / 2)
+                p = 0xFF000000u | (static_cast<std::uint32_t>(y * 255 / h) * 0x010101u);
             row[x] = p;
         }
     }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/render/FontLibrary.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 using namespace engine::render;
 using engine::render::sdl::SdlRenderer;
@@ -28,10 +28,8 @@ TEST(TextFallbackTest, MissingCharactersComeFromTheFallbackFaces) {
         int face;
     };
     const Case cases[] = {
-        {"latin stays on the main face", U'A', -1},
-        {"accented latin too", U'\u00E7', -1},
-        {"a star from DejaVu", U'\u2605', 0},
-        {"a smiley from DejaVu", U'\U0001F600', 0},
+        {"latin stays on the main face", U'A', -1},     {"accented latin too", U'\u00E7', -1},
+        {"a star from DejaVu", U'\u2605', 0},           {"a smiley from DejaVu", U'\U0001F600', 0},
         {"CJK from Droid Sans Fallback", U'\u4E2D', 1},
     };
     for (const Case& c : cases) EXPECT_EQ(fonts.FaceFor(roboto, c.code, 40), c.face) << c.what;
@@ -42,7 +40,12 @@ TEST(TextFallbackTest, MissingCharactersComeFromTheFallbackFaces) {
     EXPECT_GE(cjk.width, 70) << "two full-width glyphs of the fallback face";
     const TextBlock& block = texts.Get("Ana \xE4\xB8\xAD \xE2\x98\x85", style);
     EXPECT_NE(block.texture, nullptr);
-    EXPECT_EQ(texts.Measure("A\xE2\x80\x8D" "B\xEF\xB8\x8F", style).width, texts.Measure("AB", style).width)
+    EXPECT_EQ(texts
+                  .Measure("A\xE2\x80\x8D"
+                           "B\xEF\xB8\x8F",
+                           style)
+                  .width,
+              texts.Measure("AB", style).width)
         << "a joiner and a variation selector add nothing";
 }
 

@@ -39,9 +39,9 @@ TEST(NrbfReader, ReadsArraysStringsAndUntypedMembers) {
     // Root: an untyped system class "Box" {a: Char 'é', b: string[] [s, ref s, null, null, null], c: int[] [1, -2]}.
     Bytes s = Header();
     s({2}).I(1).S("Box").I(3).S("a").S("b").S("c");
-    s({8, 3, 0xC3, 0xA9});                                      // MemberPrimitiveTyped Char
-    s({9}).I(2);                                                 // reference to the string array
-    s({15}).I(3).I(2)({8}).I(1).I(-2);                           // inline ArraySinglePrimitive Int32
+    s({8, 3, 0xC3, 0xA9});                                        // MemberPrimitiveTyped Char
+    s({9}).I(2);                                                  // reference to the string array
+    s({15}).I(3).I(2)({8}).I(1).I(-2);                            // inline ArraySinglePrimitive Int32
     s({17}).I(2).I(5)({6}).I(4).S("olá")({9}).I(4)({10, 13, 2});  // ArraySingleString
     s({11});
     auto read = Reader().Read(s.b);
@@ -80,14 +80,15 @@ TEST(NrbfReader, DamagedOrHostileStreamsAreErrors) {
         {"ClassWithId of an undefined class", Header()({1}).I(1).I(9)({11}), "undefined class 9"},
         {"member count over the limit", Header()({2}).I(1).S("C").I(100000)({11}), "member count"},
         {"refused class", Header()({2}).I(1).S("Forbidden").I(0)({11}), "class not allowed"},
-        {"refused member type", Header()({4}).I(1).S("C").I(1).S("m")({3}).S("Forbidden")({10, 11}), "class not allowed"},
+        {"refused member type", Header()({4}).I(1).S("C").I(1).S("m")({3}).S("Forbidden")({10, 11}),
+         "class not allowed"},
         {"invalid UTF-8", Header()({6}).I(1)({2, 0xC3, 0x28, 11}), "not valid UTF-8"},
         {"overlong UTF-8", Header()({6}).I(1)({2, 0xC0, 0xAF, 11}), "not valid UTF-8"},
         {"decimal", Header()({15}).I(1).I(1)({5, 11}), "Decimal"},
         {"unknown primitive", Header()({15}).I(1).I(1)({4, 11}), "invalid primitive type 4"},
         {"two-dimensional array", Header()({7}).I(1)({2}).I(2).I(1).I(1)({0, 8, 11}), "one-dimensional"},
-        {"a million nulls from a few bytes",
-         Header()({16}).I(1).I(1 << 20)({14}).I(1 << 20)({11}), "more values than the limit"},
+        {"a million nulls from a few bytes", Header()({16}).I(1).I(1 << 20)({14}).I(1 << 20)({11}),
+         "more values than the limit"},
         {"cycle through references", Header()({16}).I(1).I(1)({9}).I(2)({16}).I(2).I(1)({9}).I(1)({11}), "cycle"},
         {"array holding itself", Header()({16}).I(1).I(1)({9}).I(1)({11}), "cycle"},
         {"nested array holding its parent", Header()({16}).I(1).I(1)({16}).I(2).I(1)({9}).I(1)({11}), "cycle"},

@@ -33,7 +33,9 @@ struct Case {
 TEST(ShapeTest, FillsCornersGradientsAndStrokes) {
     const Rgb white{255, 255, 255}, black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
     const Case cases[] = {
-        {"square rectangle", [](Shape&) {}, {{162, 542, white}, {557, 737, white}, {360, 640, white}, {158, 640, black}}},
+        {"square rectangle",
+         [](Shape&) {},
+         {{162, 542, white}, {557, 737, white}, {360, 640, white}, {158, 640, black}}},
         {"rounded rectangle",
          [](Shape& s) { s.cornerRadius = 40; },
          {{163, 543, black}, {557, 737, black}, {360, 542, white}, {162, 640, white}, {360, 640, white}}},
@@ -64,7 +66,9 @@ TEST(ShapeTest, FillsCornersGradientsAndStrokes) {
          },
          {{161, 640, red}, {168, 640, red}, {360, 541, red}, {175, 640, blue}, {360, 640, blue}, {157, 640, black}}},
         {"translucent fill",
-         [](Shape& s) { s.color = {1, 1, 1, 0.5f}; },
+         [](Shape& s) {
+             s.color = {1, 1, 1, 0.5f};
+         },
          {{360, 640, {128, 128, 128}}}},
     };
     for (const Case& c : cases) {

@@ -88,34 +88,58 @@ TEST_F(TextInputTest, TypingKeepsToTheLimitAndTheContentType) {
         {"control characters dropped", CT::Standard, 0, {"a\tb\nc"}, "abc"},
         {"broken UTF-8 dropped", CT::Standard, 0, {"a\xC3", "b\xFF"}, "ab"},
         // The limit counts what a reader sees as one character and never cuts one.
-        {"a family emoji is one character", CT::Standard, 3,
-         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "BC"},
-         "A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "B"},
-        {"the cut stops before a sequence, no joiner left", CT::Standard, 2,
-         {"AB\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"}, "AB"},
-        {"a joined part typed later still joins at the limit", CT::Standard, 2,
+        {"a family emoji is one character",
+         CT::Standard,
+         3,
+         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+          "BC"},
+         "A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+         "B"},
+        {"the cut stops before a sequence, no joiner left",
+         CT::Standard,
+         2,
+         {"AB\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"},
+         "AB"},
+        {"a joined part typed later still joins at the limit",
+         CT::Standard,
+         2,
          {"A\xF0\x9F\x91\xA8", "\xE2\x80\x8D", "\xF0\x9F\x91\xA9", "C"},
          "A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"},
-        {"combining accent and skin tone stay with their base", CT::Standard, 2,
-         {"e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx"}, "e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
-        {"a flag is two indicators", CT::Standard, 2,
+        {"combining accent and skin tone stay with their base",
+         CT::Standard,
+         2,
+         {"e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx"},
+         "e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
+        {"a flag is two indicators",
+         CT::Standard,
+         2,
          {"\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7\xF0\x9F\x87\xB5\xF0\x9F\x87\xB9!"},
          "\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7\xF0\x9F\x87\xB5\xF0\x9F\x87\xB9"},
-        {"CJK characters count one each", CT::Standard, 2, {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},
+        {"CJK characters count one each",
+         CT::Standard,
+         2,
+         {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},
          "\xE4\xB8\xAD\xE6\x96\x87"},
-        {"backspace removes a whole sequence", CT::Standard, 0,
-         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\b"}, "A"},
-        {"endless combining marks are bounded", CT::Standard, 12,
-         {"a" + [] {
+        {"backspace removes a whole sequence",
+         CT::Standard,
+         0,
+         {"A\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\b"},
+         "A"},
+        {"endless combining marks are bounded",
+         CT::Standard,
+         12,
+         {"a" +
+          [] {
               std::string marks;
               for (int i = 0; i < 200; ++i) marks += "\xCC\x81";
               return marks;
           }()},
-         "a" + [] {
-             std::string marks;
-             for (std::size_t i = 0; i < (TextInput::MAX_CHARACTER_BYTES - 1) / 2; ++i) marks += "\xCC\x81";
-             return marks;
-         }()},
+         "a" +
+             [] {
+                 std::string marks;
+                 for (std::size_t i = 0; i < (TextInput::MAX_CHARACTER_BYTES - 1) / 2; ++i) marks += "\xCC\x81";
+                 return marks;
+             }()},
         {"integer keeps digits", CT::Integer, 0, {"1a2.3", "4 5"}, "12345"},
         {"integer minus only first", CT::Integer, 0, {"-1-2"}, "-12"},
         {"integer minus after backspace to empty", CT::Integer, 0, {"7", "\b", "-", "5"}, "-5"},
@@ -227,9 +251,9 @@ TEST_F(TextInputTest, AtFindsTheFieldATapWouldFocus) {
     Frame();
     auto pixels = [](Vector2 layout) { return Vector2{layout.x + 360, layout.y + 640}; };
     EXPECT_EQ(TextInput::At(tree, pixels({0, 0})), field);
-    EXPECT_EQ(TextInput::At(tree, pixels({240, 40})), field);  // near the corner, over the label
-    EXPECT_EQ(TextInput::At(tree, pixels({0, 150})), nullptr);  // between the fields
-    EXPECT_EQ(TextInput::At(tree, pixels({0, 300})), nullptr);  // not interactable
+    EXPECT_EQ(TextInput::At(tree, pixels({240, 40})), field);    // near the corner, over the label
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 150})), nullptr);   // between the fields
+    EXPECT_EQ(TextInput::At(tree, pixels({0, 300})), nullptr);   // not interactable
     EXPECT_EQ(TextInput::At(tree, pixels({0, -300})), nullptr);  // under the cover
     field->GetNode().SetActive(false);
     EXPECT_EQ(TextInput::At(tree, pixels({0, 0})), nullptr);

@@ -118,8 +118,8 @@ TEST_F(TextTest, BoldMarksAndTheBoldFieldUseTheBoldFace) {
 
 TEST_F(TextTest, PortugueseLettersHaveTheirGlyphs) {
     // Every face provides the accented letters and signs the texts use.
-    const char32_t letters[] = {U'ç', U'ã', U'õ', U'á', U'é', U'í', U'ó', U'ú', U'â', U'ê', U'ô', U'à',
-                                U'Ç', U'Ã', U'Ó', U'É', U'$', U'!', U'?', U'%'};
+    const char32_t letters[] = {U'ç', U'ã', U'õ', U'á', U'é', U'í', U'ó', U'ú', U'â', U'ê',
+                                U'ô', U'à', U'Ç', U'Ã', U'Ó', U'É', U'$', U'!', U'?', U'%'};
     render::FontLibrary& fonts = view.renderer->Texts().Fonts();
     for (auto face : {render::FontFace::Body, render::FontFace::Display})
         for (bool bold : {false, true})

@@ -71,7 +71,7 @@ TEST(Toggle, TapFlipsShowsTheGraphicAndNotifiesOnChangeOnly) {
     EXPECT_EQ(journal.back(), "listener off");
 
     journal.clear();
-    toggle.SetIsOn(false);  // no change
+    toggle.SetIsOn(false);              // no change
     toggle.SetIsOnWithoutNotify(true);  // set-up from code
     EXPECT_TRUE(check.ActiveSelf());
     toggle.isOn = false;  // a plain write shows by the next frame

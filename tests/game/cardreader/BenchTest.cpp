@@ -128,18 +128,37 @@ TEST(BenchTest, EveryAngleRangeOnBothHalvesIsAClassShownInTheFrameItIsSeen) {
     const Case cases[] = {
         {"horizontal, left", {100, 500}, {300, 500}, &ConfigTest1::isRedCard, MyUtil::COLOR_PIN_RED, "Angle: 0"},
         {"horizontal, right", {700, 500}, {900, 500}, &ConfigTest1::isBlackCard, MyUtil::COLOR_PIN_BLACK, "Angle: 0"},
-        {"exactly 22.5 rounds to even", {100, 200}, {300, 282.842712f}, &ConfigTest1::isRedCard, MyUtil::COLOR_PIN_RED,
+        {"exactly 22.5 rounds to even",
+         {100, 200},
+         {300, 282.842712f},
+         &ConfigTest1::isRedCard,
+         MyUtil::COLOR_PIN_RED,
          "Angle: 22"},
-        {"rising right, left", {100, 200}, {300, 400}, &ConfigTest1::isPurpleCard, MyUtil::COLOR_PIN_YELLOW,
+        {"rising right, left",
+         {100, 200},
+         {300, 400},
+         &ConfigTest1::isPurpleCard,
+         MyUtil::COLOR_PIN_YELLOW,
          "Angle: 45"},
-        {"exactly 67.5 rounds to even", {700, 200}, {900, 682.842712f}, &ConfigTest1::isBlueCard,
-         MyUtil::COLOR_PIN_BLUE, "Angle: 68"},
+        {"exactly 67.5 rounds to even",
+         {700, 200},
+         {900, 682.842712f},
+         &ConfigTest1::isBlueCard,
+         MyUtil::COLOR_PIN_BLUE,
+         "Angle: 68"},
         {"vertical, left", {200, 400}, {200, 900}, &ConfigTest1::isPinkCard, MyUtil::COLOR_PIN_GREY, "Angle: 90"},
-        {"vertical, right", {800, 400}, {800, 900}, &ConfigTest1::isOrangeCard, MyUtil::COLOR_PIN_PURPLE,
-         "Angle: 90"},
-        {"rising left, left", {300, 200}, {100, 400}, &ConfigTest1::isYellowCard, MyUtil::COLOR_PIN_YELLOW,
+        {"vertical, right", {800, 400}, {800, 900}, &ConfigTest1::isOrangeCard, MyUtil::COLOR_PIN_PURPLE, "Angle: 90"},
+        {"rising left, left",
+         {300, 200},
+         {100, 400},
+         &ConfigTest1::isYellowCard,
+         MyUtil::COLOR_PIN_YELLOW,
          "Angle: 135"},
-        {"rising left, right", {900, 200}, {700, 400}, &ConfigTest1::isGreenCard, MyUtil::COLOR_PIN_GREEN,
+        {"rising left, right",
+         {900, 200},
+         {700, 400},
+         &ConfigTest1::isGreenCard,
+         MyUtil::COLOR_PIN_GREEN,
          "Angle: 135"},
     };
     for (const auto& c : cases) {
@@ -192,7 +211,8 @@ TEST(BenchTest, ThreeTouchesGetMarkersAndOnlyTheExtremesDecide) {
     EXPECT_EQ(reader.amountTouches, 3);
     ASSERT_EQ(reader.dots.size(), 3u);
     // Each marker sits on its touch, whatever the placement of the bench screen.
-    const std::pair<std::int64_t, Vector2> expected[] = {{0, {-1.6f, -3.7333f}}, {1, {3.0667f, -4.4f}},
+    const std::pair<std::int64_t, Vector2> expected[] = {{0, {-1.6f, -3.7333f}},
+                                                         {1, {3.0667f, -4.4f}},
                                                          {2, {-2.9333f, -5.0667f}}};
     for (auto [finger, world] : expected) {
         auto at = engine::scene::WorldPosition(*reader.dots.at(finger).Get());
@@ -254,9 +274,15 @@ TEST(BenchTest, MarkerColourFollowsTheFingerId) {
     game::RegisterGameTypes();
     const Color templateColor{0.1f, 0.2f, 0.3f, 1.0f};
     const std::pair<std::int64_t, Color> cases[] = {
-        {0, MyUtil::COLOR_PIN_BLUE_OFF}, {1, MyUtil::COLOR_PIN_GREEN_OFF}, {2, MyUtil::COLOR_PIN_YELLOW},
-        {3, MyUtil::COLOR_PIN_RED},      {4, MyUtil::COLOR_PIN_YELLOW},    {5, MyUtil::COLOR_PIN_PURPLE},
-        {6, MyUtil::COLOR_PIN_GREY},     {7, templateColor},               {-1, templateColor},
+        {0, MyUtil::COLOR_PIN_BLUE_OFF},
+        {1, MyUtil::COLOR_PIN_GREEN_OFF},
+        {2, MyUtil::COLOR_PIN_YELLOW},
+        {3, MyUtil::COLOR_PIN_RED},
+        {4, MyUtil::COLOR_PIN_YELLOW},
+        {5, MyUtil::COLOR_PIN_PURPLE},
+        {6, MyUtil::COLOR_PIN_GREY},
+        {7, templateColor},
+        {-1, templateColor},
         {5000000000LL, templateColor},
     };
     for (auto [finger, color] : cases) {
@@ -318,7 +344,8 @@ TEST(BenchTest, DensitySwitchAlternatesBetweenThePlatformAndTheFixedDensity) {
         EXPECT_EQ(size.isOriginal, i != 1);
         EXPECT_NEAR(rect.GetNode().size.x, steps[i].width, 1e-3);
         EXPECT_NEAR(rect.GetNode().size.y / rect.GetNode().size.x, 1.6f, 1e-5);
-        EXPECT_EQ(log.GetText().rfind("Width: 1080\nHeight: 1920\nDPI: " + std::to_string(int(steps[i].dpi)) + "\n\n", 0),
+        EXPECT_EQ(log.GetText().rfind("Width: 1080\nHeight: 1920\nDPI: " + std::to_string(int(steps[i].dpi)) + "\n\n",
+                                      0),
                   0u);
     }
     EXPECT_NE(log.GetText().find("\nRatio: 0.6666667"), std::string::npos);

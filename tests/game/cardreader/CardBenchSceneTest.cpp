@@ -84,8 +84,9 @@ TEST_F(CardBenchSceneTest, ShowsTheRealSizeRectanglesAndReadsTwoTouches) {
 }
 
 TEST_F(CardBenchSceneTest, AnchorMarksSitOnTheScreenEdges) {
-    const std::pair<const char*, engine::scene::Vector2> cases[] = {
-        {"TopLeft", {-3.6f, 6.4f}}, {"Center", {0, 0}}, {"BottomRight", {3.6f, -6.4f}}};
+    const std::pair<const char*, engine::scene::Vector2> cases[] = {{"TopLeft", {-3.6f, 6.4f}},
+                                                                    {"Center", {0, 0}},
+                                                                    {"BottomRight", {3.6f, -6.4f}}};
     for (auto [name, world] : cases) {
         auto at = engine::scene::WorldPosition(Find(std::string("CardBench/Anchors/") + name));
         EXPECT_NEAR(at.x, world.x, 1e-4) << name;

@@ -145,8 +145,8 @@ TEST(CardPositionTest, TwoTouchesAreReadInTheSecondFrameWhateverTheFingerOrder) 
 }
 
 TEST(CardPositionTest, TheScriptGestureOfEachColourReadsAsThatColourOnEveryScreen) {
-    const std::pair<int, int> screens[] = {{480, 800}, {720, 1280}, {1080, 2340}, {1440, 3200}, {1536, 2048},
-                                           {2048, 1536}};
+    const std::pair<int, int> screens[] = {{480, 800},   {720, 1280},  {1080, 2340},
+                                           {1440, 3200}, {1536, 2048}, {2048, 1536}};
     for (auto [width, height] : screens) {
         for (int i = 0; i < static_cast<int>(Color::TOTAL); ++i) {
             auto colour = static_cast<Color>(i);
@@ -186,11 +186,11 @@ TEST(CardPositionTest, ScriptColourNamesAreTheSixColoursAndNothingElse) {
 TEST(CardPositionTest, AngleRangesIncludeTheirBoundsInTestOrder) {
     using Range = CardPosition::AngleRange;
     const std::pair<float, Range> cases[] = {
-        {0.0f, Range::Horizontal},    {22.5f, Range::Horizontal},  {std::nextafter(22.5f, 90.0f), Range::RisingRight},
-        {45.0f, Range::RisingRight},  {67.5f, Range::RisingRight}, {std::nextafter(67.5f, 90.0f), Range::Vertical},
-        {90.0f, Range::Vertical},     {112.5f, Range::Vertical},   {std::nextafter(112.5f, 180.0f), Range::RisingLeft},
-        {135.0f, Range::RisingLeft},  {157.5f, Range::Horizontal}, {std::nextafter(157.5f, 0.0f), Range::RisingLeft},
-        {180.0f, Range::Horizontal},  {std::nanf(""), Range::None},
+        {0.0f, Range::Horizontal},   {22.5f, Range::Horizontal},   {std::nextafter(22.5f, 90.0f), Range::RisingRight},
+        {45.0f, Range::RisingRight}, {67.5f, Range::RisingRight},  {std::nextafter(67.5f, 90.0f), Range::Vertical},
+        {90.0f, Range::Vertical},    {112.5f, Range::Vertical},    {std::nextafter(112.5f, 180.0f), Range::RisingLeft},
+        {135.0f, Range::RisingLeft}, {157.5f, Range::Horizontal},  {std::nextafter(157.5f, 0.0f), Range::RisingLeft},
+        {180.0f, Range::Horizontal}, {std::nanf(""), Range::None},
     };
     for (auto [angle, range] : cases) EXPECT_EQ(CardPosition::GetAngleRange(angle), range) << angle;
 }

@@ -198,7 +198,8 @@ TEST(ManagerUnexpectedTest, TheCommandLineDeckNamesOneCard) {
     ASSERT_EQ(two->size(), 2u);
     EXPECT_EQ((*two)[0].title, "Chuva de Granizo");
     EXPECT_EQ((*two)[1].payType, PayType::reciveAll);
-    for (const char* bad : {"", "20", "-1", "1x", "pay", "1,", ",1", "1,,2"}) EXPECT_FALSE(ManagerUnexpected::DeckForOption(bad)) << bad;
+    for (const char* bad : {"", "20", "-1", "1x", "pay", "1,", ",1", "1,,2"})
+        EXPECT_FALSE(ManagerUnexpected::DeckForOption(bad)) << bad;
     // The real deck is untouched by a test deck.
     ManagerUnexpected::UseDeck({TestCard(PayType::none, 0)});
     EXPECT_EQ(ManagerUnexpected::Deck().size(), 1u);

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/anim/TweenService.h"
-#include "game/machines/ScreenMachine.h"
 #include "engine/input/HitTest.h"
 #include "engine/scene/Transform2D.h"
+#include "game/machines/ScreenMachine.h"
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/PopupMessageTitleOk.h"
-#include "game/popups/SaveFailureNotice.h"
 #include "game/popups/PopupSettings.h"
+#include "game/popups/SaveFailureNotice.h"
 #include "game/services/ScreenInputValue.h"
 #include "tests/game/cards/CardRig.h"
 
@@ -103,7 +103,8 @@ TEST(PopupCardTest, ANoneCardClosesOnOkAndRecordsNothing) {
     cards.rig.Frame();
     EXPECT_EQ(cards.OpenCards(), 0);
     EXPECT_EQ(game::MyUtil::transactions.size(), before.size());
-    for (std::size_t id = 0; id < before.size(); ++id) EXPECT_EQ(game::MyUtil::transactions[id].size(), before[id].size());
+    for (std::size_t id = 0; id < before.size(); ++id)
+        EXPECT_EQ(game::MyUtil::transactions[id].size(), before[id].size());
     EXPECT_FALSE(cards.Saved(cards.rig.ana));
     EXPECT_EQ(cards.rig.ana->money, 1000);
 }
@@ -151,13 +152,12 @@ TEST_P(BankCards, MoveTheValueRecordOnceAndSave) {
     EXPECT_TRUE(cards.rig.Table().CanUnexpected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BankCards,
-    ::testing::Combine(::testing::Bool(),
-                       ::testing::Values(BankCase{9, Colour::Red, 11000, TType::ReceiveBank},
-                                         BankCase{5, Colour::Yellow, 3300, TType::ReceiveBank},
-                                         BankCase{12, Colour::Blue, 4000, TType::PayBank},
-                                         BankCase{18, Colour::Red, 0, TType::PayBank})));
+INSTANTIATE_TEST_SUITE_P(Modes, BankCards,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(BankCase{9, Colour::Red, 11000, TType::ReceiveBank},
+                                                              BankCase{5, Colour::Yellow, 3300, TType::ReceiveBank},
+                                                              BankCase{12, Colour::Blue, 4000, TType::PayBank},
+                                                              BankCase{18, Colour::Red, 0, TType::PayBank})));
 
 // A pay card for a player with too little money: the refusal, Cancel closes the card, nothing moves.
 TEST_P(CardModes, APayCardRefusedForLackOfMoneyClosesOnCancel) {

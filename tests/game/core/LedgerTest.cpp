@@ -50,10 +50,11 @@ TEST_F(LedgerTest, StatementShowsTheLastFourOldestFirstWithLabelsAndSigns) {
     Ledger::RecordTransfer(P(2), P(0), 1000000);
     Ledger::Append(P(0), Type::ReceiveSalary, 5000);
     EXPECT_EQ(Ledger::Statement(*P(0)), (std::vector<Row>{{"Depósito do Banco:", "+0"},
-                                                           {"Pagamento para Bruno", "-1.500"},
-                                                           {"Depósito de Carla", "+1.000.000"},
-                                                           {"Depósito do salário:", "+5.000"}}));
-    EXPECT_EQ(Ledger::Statement(*P(1)), (std::vector<Row>{{"Saldo inicial:", "+10.000"}, {"Depósito de Ana", "+1.500"}}));
+                                                          {"Pagamento para Bruno", "-1.500"},
+                                                          {"Depósito de Carla", "+1.000.000"},
+                                                          {"Depósito do salário:", "+5.000"}}));
+    EXPECT_EQ(Ledger::Statement(*P(1)),
+              (std::vector<Row>{{"Saldo inicial:", "+10.000"}, {"Depósito de Ana", "+1.500"}}));
     EXPECT_EQ(Ledger::Statement(*P(2))[1], (Row{"Pagamento para Ana", "-1.000.000"}));
 }
 

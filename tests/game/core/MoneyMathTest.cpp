@@ -15,15 +15,9 @@ TEST(MoneyMath, AddAndSubSaturateInsteadOfOverflowing) {
     const struct {
         std::int64_t a, b, sum, difference;
     } cases[] = {
-        {10000, 1500, 11500, 8500},
-        {-250, 1000, 750, -1250},
-        {MAX, 10, MAX, MAX - 10},
-        {MAX - 5, 5, MAX, MAX - 10},
-        {MIN, -1, MIN, MIN + 1},
-        {MIN, 1, MIN + 1, MIN},
-        {0, MIN, MIN, MAX},  // 0 - MIN is beyond the bound
-        {-1, MIN, MIN, MAX},
-        {-2, MIN, MIN, MAX - 1},
+        {10000, 1500, 11500, 8500}, {-250, 1000, 750, -1250}, {MAX, 10, MAX, MAX - 10}, {MAX - 5, 5, MAX, MAX - 10},
+        {MIN, -1, MIN, MIN + 1},    {MIN, 1, MIN + 1, MIN},   {0, MIN, MIN, MAX},  // 0 - MIN is beyond the bound
+        {-1, MIN, MIN, MAX},        {-2, MIN, MIN, MAX - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));

@@ -114,9 +114,7 @@ public:
         return text ? text->GetText() : "";
     }
     game::CardPosition& Reader() { return *root->Find("Machine/CardArea")->GetComponent<game::CardPosition>(); }
-    static long LogCount(const std::string& line) {
-        return std::count(Log::Lines().begin(), Log::Lines().end(), line);
-    }
+    static long LogCount(const std::string& line) { return std::count(Log::Lines().begin(), Log::Lines().end(), line); }
 
     test_support::AppTestFrame app;
     SceneTree& tree = app.Tree();
@@ -169,8 +167,8 @@ TEST(ScreenBalanceTest, ShowsEachRecordTypeWithItsLabelAndSign) {
         EXPECT_EQ(Texts(statement.transactionOperations),
                   (std::vector<std::string>{"Saldo inicial:", c.label, "", ""}));
         EXPECT_EQ(Texts(statement.transactionValues), (std::vector<std::string>{"+10.000", c.amount, "", ""}));
-        EXPECT_EQ(statement.transactionValues[1]->color, c.amount[0] == '-' ? game::ScreenBalance::COLOR_DEBIT
-                                                                             : game::ScreenBalance::COLOR_CREDIT);
+        EXPECT_EQ(statement.transactionValues[1]->color,
+                  c.amount[0] == '-' ? game::ScreenBalance::COLOR_DEBIT : game::ScreenBalance::COLOR_CREDIT);
     }
 }
 
@@ -259,8 +257,9 @@ TEST(IdentifyingMachinesTest, EachModeOffersItsOwnWayToIdentifyThePlayer) {
         else
             rig.Make<game::ScreenResetLifeMachine>(c.machine);
         rig.Frame();
-        EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), c.withCards ? "Jogador, encoste o seu cartão no espaço abaixo."
-                                                          : "Jogador, escolha sua cor no espaço abaixo.");
+        EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), c.withCards
+                                                                ? "Jogador, encoste o seu cartão no espaço abaixo."
+                                                                : "Jogador, escolha sua cor no espaço abaixo.");
         EXPECT_EQ(rig.Shown("MessageHolder/ButtonHelp"), c.withCards);
         EXPECT_EQ(rig.Shown("Machine/PlayerColors"), !c.withCards);
         EXPECT_EQ(rig.Reader().isEnableCardReader, c.readerArmed);
@@ -283,7 +282,8 @@ TEST(ScreenBalanceMachineTest, ACardOfNobodyIsReadAgainASecondLaterAndEachReadIs
     EXPECT_FALSE(rig.Reader().isEnableCardReader);
     rig.Seconds(0.2f);
     EXPECT_TRUE(rig.Reader().isEnableCardReader) << "armed again after a second";
-    EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), "Jogador, encoste o seu cartão no espaço abaixo.") << "nothing shown";
+    EXPECT_EQ(rig.TextAt("MessageHolder/Message/Text"), "Jogador, encoste o seu cartão no espaço abaixo.")
+        << "nothing shown";
 
     rig.Card(Colour::Blue);
     EXPECT_EQ(Rig::LogCount("PopupBalanceMachine - OnReadCard"), 2);
@@ -456,9 +456,9 @@ TEST(BalanceTemplatesTest, LoadAndInstantiateWithEveryPartInPlace) {
     Rig rig;
     {
         auto& m = rig.Make<game::ScreenBalanceMachine>("ScreenBalanceMachine");
-        for (const auto* part : {&m.buttonHelp, &m.playerColorsWithoutCards, &m.playerColorRed, &m.playerColorBlue,
-                                 &m.playerColorGreen, &m.playerColorPurple, &m.playerColorYellow, &m.playerColorGrey,
-                                 &m.machineTransform})
+        for (const auto* part :
+             {&m.buttonHelp, &m.playerColorsWithoutCards, &m.playerColorRed, &m.playerColorBlue, &m.playerColorGreen,
+              &m.playerColorPurple, &m.playerColorYellow, &m.playerColorGrey, &m.machineTransform})
             EXPECT_TRUE(*part);
         EXPECT_TRUE(m.cardPosition);
         EXPECT_TRUE(m.textMessageMachine);
@@ -466,9 +466,9 @@ TEST(BalanceTemplatesTest, LoadAndInstantiateWithEveryPartInPlace) {
     }
     {
         auto& m = rig.Make<game::ScreenResetLifeMachine>("ScreenResetLifeMachine");
-        for (const auto* part : {&m.buttonHelp, &m.playerColorsWithoutCards, &m.playerColorRed, &m.playerColorBlue,
-                                 &m.playerColorGreen, &m.playerColorPurple, &m.playerColorYellow, &m.playerColorGrey,
-                                 &m.machineTransform})
+        for (const auto* part :
+             {&m.buttonHelp, &m.playerColorsWithoutCards, &m.playerColorRed, &m.playerColorBlue, &m.playerColorGreen,
+              &m.playerColorPurple, &m.playerColorYellow, &m.playerColorGrey, &m.machineTransform})
             EXPECT_TRUE(*part);
         EXPECT_TRUE(m.cardPosition);
         EXPECT_TRUE(m.textMessageMachine);

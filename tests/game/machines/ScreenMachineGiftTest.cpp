@@ -52,8 +52,8 @@ const std::vector<Seat> FOUR = {
 };
 
 const std::vector<Seat> SIX = {
-    {"Ana", 10000, Colour::Red},          {"Maria Helena", 8500, Colour::Blue}, {"Caio", 2500, Colour::Yellow},
-    {"Davi", 7300, Colour::Purple},       {"Bartolomeu", 12000, Colour::Green}, {"Luiz Eduardo", 4000, Colour::Grey},
+    {"Ana", 10000, Colour::Red},    {"Maria Helena", 8500, Colour::Blue}, {"Caio", 2500, Colour::Yellow},
+    {"Davi", 7300, Colour::Purple}, {"Bartolomeu", 12000, Colour::Green}, {"Luiz Eduardo", 4000, Colour::Grey},
 };
 
 const std::string PAPER = "CardMachine/CardMachineTop/Paper/";
@@ -177,9 +177,9 @@ TEST(ScreenMachineGiftTest, FourPlayersGiftPrintsThreeGiverRowsAndDoneHandsOverT
         rig.Open(3000);
         EXPECT_EQ(rig.TextAt("CardMachine/Display/Operation"), "RECEBIMENTO:");
         EXPECT_EQ(rig.TextAt("CardMachine/Display/Value"), "+$ 3.000");
-        EXPECT_EQ(rig.TextAt("CardMachine/Step1/HelpMessage"),
-                  withCards ? "Jogador, encoste o seu cartão no espaço abaixo."
-                            : "Jogador, escolha sua cor no espaço abaixo.");
+        EXPECT_EQ(rig.TextAt("CardMachine/Step1/HelpMessage"), withCards
+                                                                   ? "Jogador, encoste o seu cartão no espaço abaixo."
+                                                                   : "Jogador, escolha sua cor no espaço abaixo.");
         const std::vector<std::int64_t> before = rig.Balances();
 
         rig.Present(Colour::Yellow);
@@ -197,7 +197,8 @@ TEST(ScreenMachineGiftTest, FourPlayersGiftPrintsThreeGiverRowsAndDoneHandsOverT
         const auto rows = rig.ShownRows();
         ASSERT_EQ(rows.size(), 3u) << "rows 4 and 5 hidden";
         const char* const givers[] = {"Ana", "Beto", "Davi"};
-        const engine::scene::Color colours[] = {MyUtil::COLOR_PIN_RED, MyUtil::COLOR_PIN_BLUE, MyUtil::COLOR_PIN_PURPLE};
+        const engine::scene::Color colours[] = {MyUtil::COLOR_PIN_RED, MyUtil::COLOR_PIN_BLUE,
+                                                MyUtil::COLOR_PIN_PURPLE};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(rows[i].name, givers[i]);
             EXPECT_EQ(rows[i].pays, "-$ 1.000");
@@ -230,7 +231,7 @@ TEST(ScreenMachineGiftTest, TheShareIsTheTotalOverTheGiversTruncatedTowardZero) 
         std::int64_t share;
     };
     const Case cases[] = {
-        {3000, 3, 1000}, {3001, 3, 1000}, {2999, 3, 999}, {10000, 5, 2000},
+        {3000, 3, 1000}, {3001, 3, 1000}, {2999, 3, 999},  {10000, 5, 2000},
         {1, 5, 0},       {-7, 2, -3},     {2000, 1, 2000}, {500, 0, 0},
     };
     for (const auto& c : cases)
@@ -339,11 +340,11 @@ TEST(ScreenMachineGiftTest, EachModeOffersItsOwnWayToIdentifyTheReceiver) {
         GiftRig rig(false);
         rig.Open(3000);
         for (auto [path, shown] : std::vector<std::pair<const char*, bool>>{{"ColorRed", true},
-                                                                             {"ColorGreen", false},
-                                                                             {"ColorBlue", true},
-                                                                             {"ColorPurple", true},
-                                                                             {"ColorYellow", true},
-                                                                             {"ColorGrey", false}})
+                                                                            {"ColorGreen", false},
+                                                                            {"ColorBlue", true},
+                                                                            {"ColorPurple", true},
+                                                                            {"ColorYellow", true},
+                                                                            {"ColorGrey", false}})
             EXPECT_EQ(rig.Shown(std::string("CardMachine/PlayerColors/") + path), shown) << path;
         EXPECT_FALSE(rig.Shown("CardMachine/ButtonHelp"));
         EXPECT_FALSE(rig.Reader().isEnableCardReader);
@@ -410,18 +411,21 @@ TEST(ScreenMachineGiftTest, TheTableFindsThePaperAndShrinksItsButtonsByName) {
     Node* paper = nullptr;
     Node* buttons = nullptr;
     // What the table does on Done: the paper up by 960 / m in 1.5 s, the buttons' BackOut shrink in 1 s.
-    rig.machine->Configure(Action::Deposit, nullptr, 3000, [&](PlayerRef) {
-        paper = rig.root->Find("CardMachine")->Find("CardMachineTop")->Find("Paper");
-        ASSERT_NE(paper, nullptr);
-        buttons = paper->Find("Buttons");
-        ASSERT_NE(buttons, nullptr);
-        paperFrom = paper->position.y;
-        engine::anim::TweenService::Main().MoveY(*paper, *paper, paperFrom + 960.0f / m, 1.5f);
-        auto* shrink = buttons->GetComponent<game::TweenScale>();
-        ASSERT_NE(shrink, nullptr);
-        shrink->Configure(game::TweenStatic::TweenType::BackOut, {1, 1, 1}, {0, 0, 0}, 1.0f, false);
-        shrink->Play(0.0f);
-    }, nullptr);
+    rig.machine->Configure(
+        Action::Deposit, nullptr, 3000,
+        [&](PlayerRef) {
+            paper = rig.root->Find("CardMachine")->Find("CardMachineTop")->Find("Paper");
+            ASSERT_NE(paper, nullptr);
+            buttons = paper->Find("Buttons");
+            ASSERT_NE(buttons, nullptr);
+            paperFrom = paper->position.y;
+            engine::anim::TweenService::Main().MoveY(*paper, *paper, paperFrom + 960.0f / m, 1.5f);
+            auto* shrink = buttons->GetComponent<game::TweenScale>();
+            ASSERT_NE(shrink, nullptr);
+            shrink->Configure(game::TweenStatic::TweenType::BackOut, {1, 1, 1}, {0, 0, 0}, 1.0f, false);
+            shrink->Play(0.0f);
+        },
+        nullptr);
     rig.Frame();
     rig.Present(Colour::Red);
     rig.Seconds(2.0f);  // Done while the buttons still grow

@@ -180,9 +180,9 @@ TEST(ScreenMachineTest, ReadsTheColourPrintsTheReceiptAndMovesTheMoneyOnceOnDone
         rig.Open(c.action, c.amount);
         EXPECT_EQ(rig.TextAt("Machine/Display/Operation"), c.operation);
         EXPECT_EQ(rig.TextAt("Machine/Display/Value"), c.amountText);
-        EXPECT_EQ(rig.TextAt("Machine/Step1/HelpMessage"),
-                  c.withCards ? "Jogador, encoste o seu cartão no espaço abaixo."
-                              : "Jogador, escolha sua cor no espaço abaixo.");
+        EXPECT_EQ(rig.TextAt("Machine/Step1/HelpMessage"), c.withCards
+                                                               ? "Jogador, encoste o seu cartão no espaço abaixo."
+                                                               : "Jogador, escolha sua cor no espaço abaixo.");
         EXPECT_FALSE(rig.Shown("Machine/Display/MortgagePrice"));
         EXPECT_FALSE(rig.Shown("Machine/Display/Juros"));
 
@@ -204,9 +204,8 @@ TEST(ScreenMachineTest, ReadsTheColourPrintsTheReceiptAndMovesTheMoneyOnceOnDone
         EXPECT_EQ(rig.done.size(), 0u) << "the balance waits for Done";
 
         rig.Seconds(3);
-        EXPECT_EQ(rig.EffectsPlayed(), (std::vector<std::string>{"Print", c.moneySound == Sfx::MoneySend
-                                                                              ? "MoneySend"
-                                                                              : "MoneyReceive"}));
+        EXPECT_EQ(rig.EffectsPlayed(),
+                  (std::vector<std::string>{"Print", c.moneySound == Sfx::MoneySend ? "MoneySend" : "MoneyReceive"}));
         EXPECT_TRUE(rig.PressDone());
         rig.PressDone();  // a second tap while the screen slides away
         rig.machine->OnClickDone();
@@ -334,11 +333,11 @@ TEST(ScreenMachineTest, EachModeOffersItsOwnWayToIdentifyThePlayer) {
         rig.Open(Action::Payment, 10, nullptr, nullptr, true);
         rig.Seconds(0.5f);
         for (auto [path, shown] : std::vector<std::pair<const char*, bool>>{{"ColorRed", true},
-                                                                             {"ColorGreen", false},
-                                                                             {"ColorBlue", true},
-                                                                             {"ColorPurple", false},
-                                                                             {"ColorYellow", true},
-                                                                             {"ColorGrey", false}})
+                                                                            {"ColorGreen", false},
+                                                                            {"ColorBlue", true},
+                                                                            {"ColorPurple", false},
+                                                                            {"ColorYellow", true},
+                                                                            {"ColorGrey", false}})
             EXPECT_EQ(rig.Shown(std::string("Machine/PlayerColors/") + path), shown) << path;
         EXPECT_FALSE(rig.Shown("Machine/ButtonHelp"));
         EXPECT_FALSE(rig.At("Machine/CardArea").GetComponent<game::CardPosition>()->isEnableCardReader);

@@ -176,8 +176,14 @@ struct MatchCase {
 const MatchCase MATCHES[] = {
     {"two by colour", false, {Colour::Red, Colour::Green}, 10000},
     {"three by card", true, {Colour::Grey, Colour::Yellow, Colour::Blue}, 25000},
-    {"six by colour", false, {Colour::Purple, Colour::Red, Colour::Grey, Colour::Blue, Colour::Green, Colour::Yellow}, 10000},
-    {"six by card", true, {Colour::Green, Colour::Purple, Colour::Red, Colour::Yellow, Colour::Blue, Colour::Grey}, 7000},
+    {"six by colour",
+     false,
+     {Colour::Purple, Colour::Red, Colour::Grey, Colour::Blue, Colour::Green, Colour::Yellow},
+     10000},
+    {"six by card",
+     true,
+     {Colour::Green, Colour::Purple, Colour::Red, Colour::Yellow, Colour::Blue, Colour::Grey},
+     7000},
 };
 
 TEST(ScreenNewPlayerTest, RegistersEveryPlayerAndOpensTheLedgerWithTheInitialMoney) {
@@ -213,14 +219,19 @@ TEST(ScreenNewPlayerTest, RegistersEveryPlayerAndOpensTheLedgerWithTheInitialMon
                 EXPECT_EQ(rig.TextOf(rig.S().textRegisteredPlayers[static_cast<std::size_t>(row)]),
                           row < i ? NAMES[row] : "- - - - - - - ");
                 EXPECT_EQ(icon->GetNode().ActiveSelf(), row < i);
-                if (row < i) { EXPECT_EQ(icon->color, MyUtil::GetColorByEnum(match.colours[row])); }
+                if (row < i) {
+                    EXPECT_EQ(icon->color, MyUtil::GetColorByEnum(match.colours[row]));
+                }
             }
             // The sixth player can only start the match.
             auto* registerButton = rig.S().buttonRegister.Get()->GetComponent<engine::ui::Button>();
             EXPECT_EQ(registerButton->interactable, count < MyUtil::amountMaxPlayers);
-            EXPECT_FLOAT_EQ(rig.S().buttonRegisterSprite.Get()->color.a, count < MyUtil::amountMaxPlayers ? 1.0f : 0.3f);
+            EXPECT_FLOAT_EQ(rig.S().buttonRegisterSprite.Get()->color.a,
+                            count < MyUtil::amountMaxPlayers ? 1.0f : 0.3f);
             EXPECT_FLOAT_EQ(rig.S().textRegisterPlayer1.Get()->color.a, count < MyUtil::amountMaxPlayers ? 1.0f : 0.3f);
-            if (count == MyUtil::amountMaxPlayers) { EXPECT_FALSE(rig.PressRegister()); }
+            if (count == MyUtil::amountMaxPlayers) {
+                EXPECT_FALSE(rig.PressRegister());
+            }
             EXPECT_TRUE(rig.PressStart());
             rig.Seconds(1.2f);
         }
@@ -344,7 +355,9 @@ TEST(ScreenNewPlayerTest, TheNameIsAskedForAndKeptToTheLimit) {
         EXPECT_EQ(rig.S().CurrentStage(), c.accepted ? Stage::Machine : Stage::Name);
         EXPECT_EQ(rig.TextOf(rig.S().textStatus), c.accepted ? "" : "Digite seu nome");
         EXPECT_FLOAT_EQ(rig.S().popup.Get()->position.x, c.accepted ? -720.0f : 0.0f);
-        if (c.accepted) { EXPECT_EQ(rig.TextOf(rig.S().textTitleStep1), std::string("Bem vindo, ") + c.kept); }
+        if (c.accepted) {
+            EXPECT_EQ(rig.TextOf(rig.S().textTitleStep1), std::string("Bem vindo, ") + c.kept);
+        }
     }
 }
 
@@ -447,7 +460,9 @@ TEST(ScreenNewPlayerTest, AFinishingButtonTappedTwiceAddsOnePlayer) {
         rig.Frames(2);
         EXPECT_EQ(MyUtil::players.size(), 2u);
         EXPECT_EQ(rig.scenesAsked.size(), startMatch ? 1u : 0u);
-        if (!startMatch) { EXPECT_NE(rig.Screen(), first); }  // the next player's screen
+        if (!startMatch) {
+            EXPECT_NE(rig.Screen(), first);
+        }  // the next player's screen
     }
 }
 

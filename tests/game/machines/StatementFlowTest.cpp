@@ -97,9 +97,9 @@ public:
     // A card (its keypad shortcut) or a tap on the colour's button, within one frame.
     void Present(Colour colour) {
         if (MyUtil::playWithCards) {
-            static constexpr engine::input::Key KEYS[] = {
-                engine::input::Key::Keypad1, engine::input::Key::Keypad2, engine::input::Key::Keypad3,
-                engine::input::Key::Keypad4, engine::input::Key::Keypad5, engine::input::Key::Keypad6};
+            static constexpr engine::input::Key KEYS[] = {engine::input::Key::Keypad1, engine::input::Key::Keypad2,
+                                                          engine::input::Key::Keypad3, engine::input::Key::Keypad4,
+                                                          engine::input::Key::Keypad5, engine::input::Key::Keypad6};
             engine::input::InputEvent down;
             down.type = engine::input::InputEvent::Type::KeyDown;
             down.key = KEYS[static_cast<int>(colour)];

@@ -14,10 +14,10 @@
 #include "engine/ui/Image.h"
 #include "tests/game/minigame/MiniGameRig.h"
 
-using minigame_test::MiniGameRig;
+using engine::scene::Node;
 using game::ItemMiniGame;
 using game::ManagerMiniGame;
-using engine::scene::Node;
+using minigame_test::MiniGameRig;
 
 namespace {
 
@@ -42,11 +42,24 @@ TEST(MiniGamePaidAmountTest, ScalesTheSalaryByTheCoinsCaught) {
         std::int64_t paid;
     };
     const Case cases[] = {
-        {0, 1000, 0},      {10, 1000, 330},    {15, 1000, 500},     {29, 1000, 960},     {30, 1000, 1000},
-        {31, 1000, 1020},  {35, 1000, 1120},   {40, 1000, 1250},    {50, 1000, 1500},
+        {0, 1000, 0},
+        {10, 1000, 330},
+        {15, 1000, 500},
+        {29, 1000, 960},
+        {30, 1000, 1000},
+        {31, 1000, 1020},
+        {35, 1000, 1120},
+        {40, 1000, 1250},
+        {50, 1000, 1500},
         // Other salaries: whole percents, single-precision products truncated towards zero.
-        {1, 1000, 30},     {32, 1000, 1050},   {35, 50000, 56000},  {29, 50000, 48000},  {30, 123457, 123457},
-        {33, 999, 1068},   {20, 7, 4},         {45, 0, 0},
+        {1, 1000, 30},
+        {32, 1000, 1050},
+        {35, 50000, 56000},
+        {29, 50000, 48000},
+        {30, 123457, 123457},
+        {33, 999, 1068},
+        {20, 7, 4},
+        {45, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ManagerMiniGame::PaidAmount(c.coins, c.salary), c.paid) << c.coins << " coins on " << c.salary;
@@ -199,8 +212,8 @@ TEST(ManagerMiniGameTest, AnItemIsCaughtOnThePointerGoingDownAndOnlyOnce) {
     ItemMiniGame* coin = nullptr;
     for (int frame = 0; frame < 120 && !coin; ++frame) {
         for (ItemMiniGame* item : rig.LiveItems())
-            if (item->coins > 0 && engine::input::HitTest::Pick(rig.tree, MiniGameRig::Centre(item->GetNode())) ==
-                                       &item->GetNode())
+            if (item->coins > 0 &&
+                engine::input::HitTest::Pick(rig.tree, MiniGameRig::Centre(item->GetNode())) == &item->GetNode())
                 coin = item;
         if (!coin) rig.Frame();
     }
@@ -232,12 +245,8 @@ TEST(ManagerMiniGameTest, TheTimeBarFillsAndChangesColourAtHalfAndSeventyPercent
         const char* clock;
     };
     const Case cases[] = {
-        {3.0, rig.game->colorMin, "00:12"},
-        {7.4, rig.game->colorMin, "00:07"},
-        {7.6, rig.game->colorMed, "00:07"},
-        {10.4, rig.game->colorMed, "00:04"},
-        {10.6, rig.game->colorMax, "00:04"},
-        {14.5, rig.game->colorMax, "00:00"},
+        {3.0, rig.game->colorMin, "00:12"},  {7.4, rig.game->colorMin, "00:07"},  {7.6, rig.game->colorMed, "00:07"},
+        {10.4, rig.game->colorMed, "00:04"}, {10.6, rig.game->colorMax, "00:04"}, {14.5, rig.game->colorMax, "00:00"},
     };
     int frames = 1;  // the first step ran with the press
     for (const Case& c : cases) {
@@ -295,7 +304,8 @@ TEST(ManagerMiniGameTest, SpawnedItemsKeepTheirDistanceAndLieInTheSpawnArea) {
             for (auto* other : live) {
                 if (other == item) continue;
                 const auto there = engine::scene::WorldPosition(other->GetNode());
-                EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y) * 100.0f, ManagerMiniGame::MIN_ITEM_DISTANCE - 0.01f);
+                EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y) * 100.0f,
+                          ManagerMiniGame::MIN_ITEM_DISTANCE - 0.01f);
             }
         }
     }

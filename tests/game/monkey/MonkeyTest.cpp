@@ -30,9 +30,9 @@
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/minigame/ItemMiniGame.h"
-#include "game/services/ScreenInputValue.h"
 #include "game/popups/ManagerUnexpected.h"
 #include "game/popups/PopupCard.h"
+#include "game/services/ScreenInputValue.h"
 #include "game/storage/SaveDataModel.h"
 #include "game/table/ScreenGameOver.h"
 #include "tests/game/monkey/PlayRig.h"
@@ -86,7 +86,8 @@ std::string CheckRules(const game::SaveDataModel& model, const std::set<std::int
         if (list.empty() || list.front().transactionType != static_cast<std::int32_t>(TType::InitialMoney))
             out << player.name << "'s list does not open with the initial money; ";
         const std::int64_t sum = LedgerSum(list);
-        if (sum != player.money) out << player.name << " has " << player.money << " but the ledger says " << sum << "; ";
+        if (sum != player.money)
+            out << player.name << " has " << player.money << " but the ledger says " << sum << "; ";
         for (const auto& record : list) {
             if (!record.player || record.player->id != player.id)
                 out << "a record in " << player.name << "'s list belongs to someone else; ";
@@ -301,7 +302,9 @@ private:
         if (const auto stamp = Stamp(); stamp != fileStamp) {
             fileStamp = stamp;
             // Ending the match erases the file; the new match writes it again.
-            if (trace) std::printf("f%d the saved match changed (%lld bytes)\n", frame, static_cast<long long>(std::get<1>(stamp)));
+            if (trace)
+                std::printf("f%d the saved match changed (%lld bytes)\n", frame,
+                            static_cast<long long>(std::get<1>(stamp)));
             if (std::get<1>(stamp) >= 0) {
                 ++saves;
                 CheckSavedMatch();
@@ -372,8 +375,10 @@ private:
             if (list.size() < seenRecords[id]) seenRecords[id] = 0;
             for (std::size_t k = seenRecords[id]; k < list.size(); ++k) {
                 ++recorded[list[k].transactionType];
-                if (list[k].transactionType == static_cast<std::int32_t>(TType::ReceiveGift)) giftsReceived += list[k].valuePrice;
-                if (list[k].transactionType == static_cast<std::int32_t>(TType::PayGift)) giftsPaid += list[k].valuePrice;
+                if (list[k].transactionType == static_cast<std::int32_t>(TType::ReceiveGift))
+                    giftsReceived += list[k].valuePrice;
+                if (list[k].transactionType == static_cast<std::int32_t>(TType::PayGift))
+                    giftsPaid += list[k].valuePrice;
             }
             seenRecords[id] = list.size();
         }
@@ -386,7 +391,8 @@ private:
     // only is a new match, in which nobody has been reset yet.
     void NoteResets(const game::SaveDataModel& model) {
         bool fresh = true;
-        for (std::size_t id = 1; id < model.transactions.size(); ++id) fresh = fresh && model.transactions[id].size() == 1;
+        for (std::size_t id = 1; id < model.transactions.size(); ++id)
+            fresh = fresh && model.transactions[id].size() == 1;
         if (fresh) {
             resetIds.clear();
             return;
@@ -441,12 +447,15 @@ private:
             focused = Chance(70);
             stretch = focused ? random.Range(15, 40) : random.Range(4, 15);
             std::string balances;
-            for (const auto& player : MyUtil::players) balances += " " + player->name + "=" + std::to_string(player->money);
+            for (const auto& player : MyUtil::players)
+                balances += " " + player->name + "=" + std::to_string(player->money);
             Log((focused ? "-- a player plays;" : "-- a child plays;") + balances);
         }
         --stretch;
-        if (focused) ActFocused();
-        else ActWildly();
+        if (focused)
+            ActFocused();
+        else
+            ActWildly();
     }
 
     void ActFocused() {
@@ -500,8 +509,10 @@ private:
         } else if (roll < 91) {
             PressKey(Chance(70) ? Key::Escape : (Chance(50) ? Key::AcBack : Key::Keypad0));
         } else if (roll < 96) {
-            if (cards) LayCard(false);
-            else TapAnywhere();
+            if (cards)
+                LayCard(false);
+            else
+                TapAnywhere();
         } else if (cards && Chance(50)) {
             static constexpr Key SHORTCUTS[] = {Key::Keypad1, Key::Keypad2, Key::Keypad3,
                                                 Key::Keypad4, Key::Keypad5, Key::Keypad6};
@@ -581,14 +592,20 @@ private:
                 auto point = TapPoint(*button);
                 if (!point) continue;
                 int weight = 2;
-                if (current && IsInside(&node, current)) weight = focus ? 10 : 4;
-                else if (IsInside(&node, hud)) weight = focus ? 0 : 1;
-                else if (IsInside(&node, popups)) weight = focus ? 12 : 4;
-                else if (focus && current) weight = 0;  // the menu sliding away
+                if (current && IsInside(&node, current))
+                    weight = focus ? 10 : 4;
+                else if (IsInside(&node, hud))
+                    weight = focus ? 0 : 1;
+                else if (IsInside(&node, popups))
+                    weight = focus ? 12 : 4;
+                else if (focus && current)
+                    weight = 0;  // the menu sliding away
                 if (focus && weight > 1 && EndsTheMatch(*button)) weight = 1;
                 if (focus && weight == 12 && !ClosesAPopup(*button)) weight = 3;
-                if (weight > 0) found.push_back({button, *point, LabelOf(*button), weight});
-                else if (IsInside(&node, hud)) corner.push_back({button, *point, LabelOf(*button), 1});
+                if (weight > 0)
+                    found.push_back({button, *point, LabelOf(*button), weight});
+                else if (IsInside(&node, hud))
+                    corner.push_back({button, *point, LabelOf(*button), 1});
             }
             return true;
         };
@@ -706,9 +723,10 @@ private:
 
     std::string ChooseAmount() {
         const int roll = random.Below(100);
-        const auto& someone = MyUtil::players[static_cast<std::size_t>(random.Below(static_cast<int>(MyUtil::players.size())))];
-        if (roll < 25) return std::to_string(someone->money);                   // exactly a balance
-        if (roll < 35) return std::to_string(someone->money + 1);               // one unit more
+        const auto& someone =
+            MyUtil::players[static_cast<std::size_t>(random.Below(static_cast<int>(MyUtil::players.size())))];
+        if (roll < 25) return std::to_string(someone->money);      // exactly a balance
+        if (roll < 35) return std::to_string(someone->money + 1);  // one unit more
         if (roll < 42) return "0";
         if (roll < 46) return "000";
         if (roll < 50) return std::string(static_cast<std::size_t>(random.Range(9, 13)), '9');  // past the display
@@ -783,8 +801,10 @@ private:
         const float radians = degrees * PI / 180.0f;
         const float dx = std::cos(radians), dy = std::sin(radians);
         float half = random.Range(60.0f, 260.0f) * screen.x / 720.0f;
-        if (std::abs(dx) > 0.01f) half = std::min(half, (std::min(centre.x, screen.x - centre.x) - 2.0f) / std::abs(dx));
-        if (std::abs(dy) > 0.01f) half = std::min(half, (std::min(centre.y, screen.y - centre.y) - 2.0f) / std::abs(dy));
+        if (std::abs(dx) > 0.01f)
+            half = std::min(half, (std::min(centre.x, screen.x - centre.x) - 2.0f) / std::abs(dx));
+        if (std::abs(dy) > 0.01f)
+            half = std::min(half, (std::min(centre.y, screen.y - centre.y) - 2.0f) / std::abs(dy));
         half = std::max(half, 4.0f);
         return {{centre.x - half * dx, centre.y - half * dy}, {centre.x + half * dx, centre.y + half * dy}};
     }
@@ -800,7 +820,10 @@ private:
             case Colour::Yellow: degrees = random.Range(30.0f, 60.0f); break;
             case Colour::Purple: left = false; [[fallthrough]];
             case Colour::Green: degrees = random.Range(75.0f, 105.0f); break;
-            case Colour::Grey: left = false; degrees = random.Range(120.0f, 150.0f); break;
+            case Colour::Grey:
+                left = false;
+                degrees = random.Range(120.0f, 150.0f);
+                break;
             default: break;
         }
         const float x = left ? random.Range(0.12f, 0.42f) : random.Range(0.58f, 0.88f);
@@ -810,7 +833,9 @@ private:
     // Shapes that are no card: one finger, three, a line that points nowhere on its half, anything.
     std::vector<Vector2> Garbage(std::string& what) {
         const Vector2 screen = rig.ScreenPixels();
-        auto anywhere = [&] { return Vector2{random.Range(0.0f, screen.x - 1.0f), random.Range(0.0f, screen.y - 1.0f)}; };
+        auto anywhere = [&] {
+            return Vector2{random.Range(0.0f, screen.x - 1.0f), random.Range(0.0f, screen.y - 1.0f)};
+        };
         switch (random.Below(5)) {
             case 0: what = "one finger"; return {anywhere()};
             case 1: what = "three fingers"; return {anywhere(), anywhere(), anywhere()};
@@ -980,8 +1005,10 @@ protected:
             EXPECT_EQ(fault, "") << report;
             // A run that never reached a save checked nothing.
             EXPECT_GT(saves, 0) << report;
-            if (eventCards) EXPECT_GT(dealt, 0) << report;
-            else EXPECT_EQ(dealt, 0) << report;
+            if (eventCards)
+                EXPECT_GT(dealt, 0) << report;
+            else
+                EXPECT_EQ(dealt, 0) << report;
             std::printf("[ monkey   ] %s %s%s seed %llu, %d frames: %s\n", table.name, cards ? "cards" : "colours",
                         eventCards ? " with event cards" : "", static_cast<unsigned long long>(seed), Frames(),
                         summary.c_str());

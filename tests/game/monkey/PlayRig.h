@@ -52,8 +52,8 @@ public:
     static constexpr const char* EMPTY_SCENE = "Empty";
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-    PlayRig(bool withCards, const std::vector<Seat>& seats, std::int64_t initialMoney, int pixelWidth,
-            int pixelHeight, std::uint64_t seed, bool bonusGame = false, bool eventCards = false) {
+    PlayRig(bool withCards, const std::vector<Seat>& seats, std::int64_t initialMoney, int pixelWidth, int pixelHeight,
+            std::uint64_t seed, bool bonusGame = false, bool eventCards = false) {
         game::RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-monkey-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -64,10 +64,10 @@ public:
         game::MyUtil::Reset();
         game::MyUtil::playWithCards = withCards;
         for (const Seat& seat : seats) {
-            game::MyUtil::players.push_back(std::make_shared<game::Player>(
-                static_cast<std::int32_t>(game::MyUtil::players.size() + 1), seat.name, initialMoney,
-                game::MyUtil::GetColorByEnum(seat.colour), game::MyUtil::GetDisabledColorByEnum(seat.colour),
-                seat.colour));
+            game::MyUtil::players.push_back(
+                std::make_shared<game::Player>(static_cast<std::int32_t>(game::MyUtil::players.size() + 1), seat.name,
+                                               initialMoney, game::MyUtil::GetColorByEnum(seat.colour),
+                                               game::MyUtil::GetDisabledColorByEnum(seat.colour), seat.colour));
         }
 
         auto& input = engine::input::Input::Main();
@@ -106,7 +106,8 @@ public:
         game::Ledger::Open(initialMoney);
         if (auto saved = game::ManagerStorage::Instance->SaveGame(); !saved) throw std::runtime_error(saved.Error());
         tree.LoadSceneNow("Game");
-        if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
+        if (game::ManagerScene::Instance)
+            game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         Frame();
     }
 
@@ -143,7 +144,6 @@ public:
     }
 
 private:
-
     engine::audio::recording::RecordingAudioDevice device;
     engine::scene::SceneTree tree;
     engine::host::FrameLoop loop{tree};

@@ -73,23 +73,37 @@ TEST_F(MessagePopupsTest, EveryButtonSoundsFirstRunsItsCallbackOnceAndClosesAsIt
         Kind kind;
         const char* button;  // path from the popup's root
         const char* handler;
-        bool openerCloses;   // the opener's callbacks destroy the popup
-        const char* sound;   // "" = none
+        bool openerCloses;  // the opener's callbacks destroy the popup
+        const char* sound;  // "" = none
         std::vector<std::string> called;
-        bool closed;         // gone after the frame
+        bool closed;  // gone after the frame
     };
     const Case cases[] = {
         {"PopupMessageTitle", Kind::MessageTitle, "Panel/ButtonYes", "OnClickYes", false, "PopupClose", {"yes"}, false},
         {"PopupMessageTitle", Kind::MessageTitle, "Panel/ButtonNo", "OnClickNo", false, "PopupClose", {"no"}, false},
         {"PopupMessageTitle", Kind::MessageTitle, "Panel/ButtonYes", "OnClickYes", true, "PopupClose", {"yes"}, true},
         {"PopupMessageTitle", Kind::MessageTitle, "Panel/ButtonNo", "OnClickNo", true, "PopupClose", {"no"}, true},
-        {"PopupMessageTitleOk", Kind::MessageTitleOk, "Panel/ButtonOk", "OnClickOk", false, "PopupClose", {"ok"}, false},
+        {"PopupMessageTitleOk",
+         Kind::MessageTitleOk,
+         "Panel/ButtonOk",
+         "OnClickOk",
+         false,
+         "PopupClose",
+         {"ok"},
+         false},
         {"PopupMessageTitleOk", Kind::MessageTitleOk, "Panel/ButtonOk", "OnClickOk", true, "PopupClose", {"ok"}, true},
         {"PopupHelp", Kind::Help, "Panel/ButtonClose", "OnClickClose", false, "PopupClose", {}, true},
         {"PopupHelpBigger", Kind::Help, "Panel/ButtonClose", "OnClickClose", false, "PopupClose", {}, true},
         {"PopupHelpBiggerFixed", Kind::Help, "Panel/ButtonClose", "OnClickClose", false, "PopupClose", {}, true},
         {"PopupHelpCard", Kind::Help, "Panel/ButtonClose", "OnClickClose", false, "PopupClose", {}, true},
-        {"PopupHelpPayPlayer", Kind::HelpPayPlayer, "Panel/ButtonClose", "OnClickClose", false, "Click2", {"close"}, true},
+        {"PopupHelpPayPlayer",
+         Kind::HelpPayPlayer,
+         "Panel/ButtonClose",
+         "OnClickClose",
+         false,
+         "Click2",
+         {"close"},
+         true},
         {"PopupConfirmBonus", Kind::ConfirmBonus, "Panel/ButtonYes", "OnClickYes", false, "PopupClose", {"yes"}, true},
         {"PopupConfirmBonus", Kind::ConfirmBonus, "Panel/ButtonNo", "OnClickNo", false, "PopupClose", {"no"}, true},
         {"PopupCardWarning", Kind::CardWarning, "Panel/ButtonOk", "OnClickOk", false, "PopupClose", {"ok"}, false},
@@ -107,12 +121,14 @@ TEST_F(MessagePopupsTest, EveryButtonSoundsFirstRunsItsCallbackOnceAndClosesAsIt
         calls.clear();
         switch (c.kind) {
             case Kind::MessageTitle:
-                static_cast<game::PopupMessageTitle*>(component)->ConfigurePopup(
-                    "T", "M", Callback("yes", popup, c.openerCloses), Callback("no", popup, c.openerCloses));
+                static_cast<game::PopupMessageTitle*>(component)->ConfigurePopup("T", "M",
+                                                                                 Callback("yes", popup, c.openerCloses),
+                                                                                 Callback("no", popup, c.openerCloses));
                 break;
             case Kind::MessageTitleOk:
                 static_cast<game::PopupMessageTitleOk*>(component)->ConfigurePopup("T", "M",
-                                                                                   Callback("ok", popup, c.openerCloses));
+                                                                                   Callback("ok", popup,
+                                                                                            c.openerCloses));
                 break;
             case Kind::HelpPayPlayer:
                 static_cast<game::PopupHelpPayPlayer*>(component)->Configure("T", "M", Callback("close", popup, false));
@@ -214,7 +230,8 @@ TEST_F(MessagePopupsTest, ConfiguredTextsAreShownExactly) {
         std::int64_t value;
         const char* shown;
     };
-    for (const Bonus& b : {Bonus{2000, "$2.000."}, Bonus{0, "$0."}, Bonus{999, "$999."}, Bonus{1234567, "$1.234.567."}}) {
+    for (const Bonus& b :
+         {Bonus{2000, "$2.000."}, Bonus{0, "$0."}, Bonus{999, "$999."}, Bonus{1234567, "$1.234.567."}}) {
         Node& node = Open("PopupConfirmBonus");
         node.GetComponent<game::PopupConfirmBonus>()->ConfigurePopup(b.value, nullptr, nullptr);
         EXPECT_EQ(TextOf(node, "Panel/Value"), b.shown);
@@ -370,7 +387,8 @@ TEST_F(MessagePopupsTest, EveryTemplateIsAFullScreenPopupWithLargeTargetsAndLegi
                 ++buttons;
                 EXPECT_GE(n.size.x, 96.0f) << n.Path();
                 EXPECT_GE(n.size.y, 96.0f) << n.Path();
-                for (auto& handler : button->onClick) EXPECT_EQ(handler.typeName, PopupComponent(node, c.kind)->TypeName());
+                for (auto& handler : button->onClick)
+                    EXPECT_EQ(handler.typeName, PopupComponent(node, c.kind)->TypeName());
             }
             if (auto* text = n.GetComponent<engine::ui::Text>(); text && !text->GetText().empty()) {
                 EXPECT_GE(text->fontSize, 28.0f) << n.Path();

@@ -15,7 +15,8 @@ namespace {
 class PopupChangeInitialValueTest : public ResultPopupsFixture {
 protected:
     PopupChangeInitialValue& OpenEntry(bool sceneChangeValue) {
-        Node* node = game::ManagerPopup::InstantiatePopupCanvas(game::ManagerPopup::Instance->templateChangeInitialValue);
+        Node* node = game::ManagerPopup::InstantiatePopupCanvas(
+            game::ManagerPopup::Instance->templateChangeInitialValue);
         auto* popup = node->GetComponent<PopupChangeInitialValue>();
         popup->Config(sceneChangeValue);
         Frame();
@@ -32,7 +33,9 @@ protected:
         }
     }
     static std::string FieldText(const PopupChangeInitialValue& popup) { return popup.inputInitialValue->GetText(); }
-    static std::string Hint(const PopupChangeInitialValue& popup) { return TextOf(popup.inputInitialValue->placeholder); }
+    static std::string Hint(const PopupChangeInitialValue& popup) {
+        return TextOf(popup.inputInitialValue->placeholder);
+    }
 
     // Registration has ended: three players with the amount of registration, the ledger opened, saved.
     void RegisteredMatch(std::int64_t stored) {

@@ -40,9 +40,12 @@ TEST_F(PopupSettingsTest, ButtonsFollowTheScene) {
         bool finish;
     };
     const Case cases[] = {
-        {Scene::Intro, false, false},          {Scene::MainMenu, false, false},
-        {Scene::ChooseCardMode, false, true},  {Scene::ChooseGameMode, false, true},
-        {Scene::RegisterPlayers, false, true}, {Scene::ChangeValue, false, true},
+        {Scene::Intro, false, false},
+        {Scene::MainMenu, false, false},
+        {Scene::ChooseCardMode, false, true},
+        {Scene::ChooseGameMode, false, true},
+        {Scene::RegisterPlayers, false, true},
+        {Scene::ChangeValue, false, true},
         {Scene::Game, true, true},
     };
     for (const Case& c : cases) {
@@ -176,7 +179,8 @@ TEST_F(PopupSettingsTest, FinishAsksFirstThenErasesTheMatchAndGoesToTheMenu) {
     auto* confirmation = Shown<game::PopupMessageTitle>();
     ASSERT_NE(confirmation, nullptr);
     EXPECT_EQ(TextOf(confirmation->textTitle), "ENCERRAR JOGO?");
-    EXPECT_EQ(TextOf(confirmation->textDescription), "Todas as informações dos jogadores desta partida serão apagadas!");
+    EXPECT_EQ(TextOf(confirmation->textDescription),
+              "Todas as informações dos jogadores desta partida serão apagadas!");
     ASSERT_TRUE(Press(confirmation->GetNode(), "PopupMessageTitle.OnClickNo"));
     Frame();
     EXPECT_TRUE(Storage().HasSavedGame());

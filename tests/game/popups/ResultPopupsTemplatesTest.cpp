@@ -118,9 +118,7 @@ TEST_F(ResultPopupsTemplatesTest, EveryTemplateLoadsBindsItsFieldsAndDraws) {
          }},
     };
     const char* gallery = std::getenv("MAQ_GALLERY_DIR");
-    const struct {
-        int width, height;
-    } screens[] = {{720, 1280}, {1080, 2340}};
+    const struct { int width, height; } screens[] = {{720, 1280}, {1080, 2340}};
     Node& background = tree->SceneRoot().CreateChild("Background");
     background.SetSiblingIndex(0);
     background.fillParent = true;

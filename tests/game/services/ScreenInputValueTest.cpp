@@ -26,7 +26,10 @@ protected:
     // Presses the keys named by the characters: digits, 'T' for "000", '<' for backspace, 'K' for OK.
     void Type(const std::string& keys) {
         for (char c : keys) {
-            std::string name = c == 'T' ? "Key000" : c == '<' ? "KeyBackspace" : c == 'K' ? "KeyOk" : "Key" + std::string(1, c);
+            std::string name = c == 'T'   ? "Key000"
+                               : c == '<' ? "KeyBackspace"
+                               : c == 'K' ? "KeyOk"
+                                          : "Key" + std::string(1, c);
             Node* key = screen->Find("Keypad/" + name);
             ASSERT_NE(key, nullptr) << name;
             ASSERT_TRUE(key->GetComponent<engine::ui::Button>()->Press()) << name;
@@ -50,7 +53,7 @@ TEST_F(ScreenInputValueTest, TypedDigitsShowGroupedAndOkDeliversTheAmount) {
         {"1TK", "1.000", {1000}},
         {"99999999", "99.999.999", {}},
         {"999999999K", "99.999.999", {99999999}},  // the ninth 9 is ignored
-        {"9999999T", "99.999.990", {}},             // only one of the three zeros fits
+        {"9999999T", "99.999.990", {}},            // only one of the three zeros fits
         {"1234<", "123", {}},
         {"1234<<<<", "", {}},
         {"1234<<<<<", "", {}},  // one more backspace changes nothing

@@ -64,9 +64,9 @@ TEST_F(ScrollWidgetsTest, SliderKnobFollowsThePointerBetweenItsLimitsAndStretche
         float pointer, knob, bar;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 220.0f},     // the middle: empty bar plus half of the stretch
-        {3.5f, 2.0f, 400.0f},     // beyond the maximum: stops there, bar full
-        {-9.0f, -2.0f, 40.0f},    // beyond the minimum: bar just its two ends
+        {0.0f, 0.0f, 220.0f},   // the middle: empty bar plus half of the stretch
+        {3.5f, 2.0f, 400.0f},   // beyond the maximum: stops there, bar full
+        {-9.0f, -2.0f, 40.0f},  // beyond the minimum: bar just its two ends
         {1.0f, 1.0f, 310.0f},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ Rect RectOf(const engine::scene::Node& node) {
     return {world.tx - hw, world.tx + hw, world.ty - hh, world.ty + hh};
 }
 bool Within(Rect inner, Rect outer) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom && inner.top <= outer.top;
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
 }
 bool Apart(Rect a, Rect b) { return a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom; }
 

@@ -32,15 +32,15 @@ TEST_P(ManagerSceneMetrics, MeasuresTheDisplay) {
     EXPECT_LE(m.machineScale, 0.7f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ManagerSceneMetrics,
-                         ::testing::Values(MetricsCase{720, 1280, 320, 6.4f, 320, 0.7f},
-                                           MetricsCase{1080, 2340, 420, 7.8f, 420, 0.7f},
-                                           MetricsCase{1080, 2340, 280, 7.8f, 280, 0.4846f},
-                                           // outside 100..1000 the density becomes 150
-                                           MetricsCase{1080, 1920, 99, 6.4f, 150, 150 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
-                                           MetricsCase{1080, 1920, 1001, 6.4f, 150, 150 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
-                                           MetricsCase{1080, 1920, 100, 6.4f, 100, 100 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
-                                           MetricsCase{1080, 1920, 1000, 6.4f, 1000, 0.7f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ManagerSceneMetrics,
+    ::testing::Values(MetricsCase{720, 1280, 320, 6.4f, 320, 0.7f}, MetricsCase{1080, 2340, 420, 7.8f, 420, 0.7f},
+                      MetricsCase{1080, 2340, 280, 7.8f, 280, 0.4846f},
+                      // outside 100..1000 the density becomes 150
+                      MetricsCase{1080, 1920, 99, 6.4f, 150, 150 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
+                      MetricsCase{1080, 1920, 1001, 6.4f, 150, 150 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
+                      MetricsCase{1080, 1920, 100, 6.4f, 100, 100 * 2.559055f * (720.f / 1080) / 690 * 0.7f},
+                      MetricsCase{1080, 1920, 1000, 6.4f, 1000, 0.7f}));
 
 class ManagerSceneTest : public ::testing::Test {
 protected:
@@ -101,7 +101,8 @@ TEST_F(ManagerSceneTest, SwitchHappensAfterTheHandlerAndClearsThePause) {
 }
 
 TEST_F(ManagerSceneTest, EveryValueLoadsTheSceneOfItsName) {
-    const char* names[] = {"Intro", "MainMenu", "ChooseCardMode", "ChooseGameMode", "RegisterPlayers", "ChangeValue", "Game"};
+    const char* names[] = {"Intro",       "MainMenu", "ChooseCardMode", "ChooseGameMode", "RegisterPlayers",
+                           "ChangeValue", "Game"};
     for (int i = 0; i < 7; ++i) {
         scene->ChangeScene(static_cast<SceneType>(i));
         tree.Step();

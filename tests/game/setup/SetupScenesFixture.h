@@ -130,9 +130,9 @@ protected:
         game::MyUtil::players.clear();
         for (int i = 0; i < count; ++i) {
             auto colour = static_cast<Colour>(i);
-            game::MyUtil::players.push_back(std::make_shared<game::Player>(
-                i + 1, NAMES[i], money, game::MyUtil::GetColorByEnum(colour),
-                game::MyUtil::GetDisabledColorByEnum(colour), colour));
+            game::MyUtil::players.push_back(
+                std::make_shared<game::Player>(i + 1, NAMES[i], money, game::MyUtil::GetColorByEnum(colour),
+                                               game::MyUtil::GetDisabledColorByEnum(colour), colour));
         }
         game::Ledger::Open(money);
     }

@@ -106,10 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{SceneType::ChooseGameMode, "ConfigChooseGameMode.OnClickConfirm", {"Click1"}, {"ChooseCardMode"}, {}},
         FlowCase{SceneType::ChooseGameMode, "ConfigChooseGameMode.OnClickSettings", {"Popup"}, {}, {"PopupSettings"}},
         FlowCase{SceneType::ChooseGameMode, "ConfigChooseGameMode.OnClickBackToMenu", {"Back"}, {"MainMenu"}, {}},
-        FlowCase{SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickWithCard", {"Click1"}, {}, {"PopupCardWarning"}},
-        FlowCase{SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickWithoutCard", {"Click1"}, {"RegisterPlayers"}, {}},
+        FlowCase{
+            SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickWithCard", {"Click1"}, {}, {"PopupCardWarning"}},
+        FlowCase{
+            SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickWithoutCard", {"Click1"}, {"RegisterPlayers"}, {}},
         FlowCase{SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickSettings", {"Popup"}, {}, {"PopupSettings"}},
-        FlowCase{SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickBackToGameMode", {"Back"}, {"ChooseGameMode"}, {}},
+        FlowCase{
+            SceneType::ChooseCardMode, "ConfigChooseCardMode.OnClickBackToGameMode", {"Back"}, {"ChooseGameMode"}, {}},
         FlowCase{SceneType::RegisterPlayers, "ConfigRegisterPlayers.OnClickBack", {"Back"}, {}, {}},
         FlowCase{SceneType::RegisterPlayers, "ConfigRegisterPlayers.OnClickSettings", {"Popup"}, {}, {"PopupSettings"}},
         // The two ways forward of the initial amount play no sound.

@@ -14,10 +14,10 @@
 namespace storage_test {
 
 enum class Flood {
-    EmptyRecords,   // ledger records of a class without members (9 bytes each)
-    FullRecords,    // ledger records with their four members (23 bytes each)
-    Strings,        // one-character strings (7 bytes each)
-    Libraries,      // library records (7 bytes each)
+    EmptyRecords,  // ledger records of a class without members (9 bytes each)
+    FullRecords,   // ledger records with their four members (23 bytes each)
+    Strings,       // one-character strings (7 bytes each)
+    Libraries,     // library records (7 bytes each)
 };
 
 inline std::vector<std::uint8_t> FloodStream(const game::SaveDataModel& match, Flood kind, std::size_t totalBytes) {

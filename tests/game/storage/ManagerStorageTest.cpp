@@ -14,11 +14,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
+#include "game/GameTypes.h"
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
-#include "game/GameTypes.h"
 #include "tests/game/storage/StorageTestFolder.h"
 
 using engine::platform::FileSystem;
@@ -63,7 +63,8 @@ protected:
 
     // Three players, the ledger opened, a transfer and a bank payment.
     static void StartMatch() {
-        MyUtil::players = {NewPlayer(1, "Ana", MyUtil::ColorPinType::Red), NewPlayer(2, "Zé 😀", MyUtil::ColorPinType::Grey),
+        MyUtil::players = {NewPlayer(1, "Ana", MyUtil::ColorPinType::Red),
+                           NewPlayer(2, "Zé 😀", MyUtil::ColorPinType::Grey),
                            NewPlayer(3, "Bia", MyUtil::ColorPinType::Blue)};
         Ledger::Open(10000);
         auto& ana = MyUtil::players[0];
@@ -105,8 +106,9 @@ TEST_F(ManagerStorageTest, FirstReadsStoreTheDefaults) {
 
     Settings disk(folder.File("settings.json"));
     ASSERT_TRUE(disk.Load());
-    EXPECT_EQ(disk.Entries(), (std::map<std::string, Settings::Value>{
-                                  {"MusicVolume", 0.5f}, {"SoundVolume", 0.5f}, {"Mute", 0}, {"InitialValue", "10000"}}));
+    EXPECT_EQ(disk.Entries(),
+              (std::map<std::string, Settings::Value>{
+                  {"MusicVolume", 0.5f}, {"SoundVolume", 0.5f}, {"Mute", 0}, {"InitialValue", "10000"}}));
 }
 
 TEST_F(ManagerStorageTest, SettingsSurviveARestart) {
@@ -166,7 +168,8 @@ TEST_F(ManagerStorageTest, SaveAndLoadGiveBackTheMatch) {
     std::vector<std::vector<Row>> ledgerAtSave;
     for (const auto& list : MyUtil::transactions) {
         auto& rows = ledgerAtSave.emplace_back();
-        for (const auto& t : list) rows.push_back({t.transactionType, t.valuePrice, t.player->name, t.playerDestiny != nullptr});
+        for (const auto& t : list)
+            rows.push_back({t.transactionType, t.valuePrice, t.player->name, t.playerDestiny != nullptr});
     }
     std::sort(MyUtil::players.begin(), MyUtil::players.end(), [](auto& a, auto& b) { return a->money > b->money; });
     MyUtil::players[0]->money = 1;
@@ -265,8 +268,8 @@ TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
             game::SaveDataModel m = model;
             change(m);
             auto bytes = game::SaveDataFormat::Write(m);
-            std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                        static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(p, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         };
     };
     struct Case {
@@ -275,7 +278,10 @@ TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
         const char* reason;
     };
     const Case cases[] = {
-        {"no players", writeChanged([](game::SaveDataModel& m) { m.players.clear(); m.transactions.assign(1, {}); }),
+        {"no players", writeChanged([](game::SaveDataModel& m) {
+             m.players.clear();
+             m.transactions.assign(1, {});
+         }),
          "no players"},
         {"seven players", writeChanged([](game::SaveDataModel& m) {
              while (m.players.size() < 7) {
@@ -287,7 +293,8 @@ TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
              }
          }),
          "more than a match has"},
-        {"a shared colour", writeChanged([](game::SaveDataModel& m) { m.players[1].pinColorEnum = m.players[0].pinColorEnum; }),
+        {"a shared colour",
+         writeChanged([](game::SaveDataModel& m) { m.players[1].pinColorEnum = m.players[0].pinColorEnum; }),
          "share a colour"},
         {"empty file", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, "danificado"},
         {"cut short",
@@ -315,7 +322,8 @@ TEST_F(ManagerStorageTest, ADamagedFileIsAnErrorAndCanBeMovedAside) {
 
         auto moved = storage->QuarantineSavedGame();
         ASSERT_TRUE(moved) << moved.Error();
-        EXPECT_TRUE(std::regex_match(moved.Value(), std::regex(".*/savedGameData\\.bkk\\.damaged-\\d{8}-\\d{6}(-\\d+)?")))
+        EXPECT_TRUE(
+            std::regex_match(moved.Value(), std::regex(".*/savedGameData\\.bkk\\.damaged-\\d{8}-\\d{6}(-\\d+)?")))
             << moved.Value();
         EXPECT_TRUE(FileSystem::Exists(moved.Value()));
         EXPECT_FALSE(storage->HasSavedGame());
@@ -360,7 +368,8 @@ TEST_F(ManagerStorageTest, LeftoversOfInterruptedSavesGoAtStart) {
     for (const auto& name : leftovers) EXPECT_FALSE(FileSystem::Exists(folder.File(name))) << name;
     for (const auto& name : others) EXPECT_TRUE(FileSystem::Exists(folder.File(name))) << name;
     EXPECT_TRUE(FileSystem::Exists(folder.File("folder.tmp-abcdef")));
-    EXPECT_TRUE(engine::platform::Log::Contains("removed the leftover of an interrupted save: settings.json.tmp-XYZ123"));
+    EXPECT_TRUE(
+        engine::platform::Log::Contains("removed the leftover of an interrupted save: settings.json.tmp-XYZ123"));
 }
 
 TEST_F(ManagerStorageTest, ARefusedMatchIsSetAsideAndOnlyTheLastFewKept) {
@@ -372,7 +381,8 @@ TEST_F(ManagerStorageTest, ARefusedMatchIsSetAsideAndOnlyTheLastFewKept) {
         saves.push_back(FileBytes(ManagerStorage::SavedGamePath()));
         auto kept = storage->SetAsideSavedGame();
         ASSERT_TRUE(kept) << kept.Error();
-        EXPECT_TRUE(std::regex_match(kept.Value(), std::regex(".*/savedGameData\\.bkk\\.previous-\\d{8}-\\d{6}(-\\d+)?")))
+        EXPECT_TRUE(
+            std::regex_match(kept.Value(), std::regex(".*/savedGameData\\.bkk\\.previous-\\d{8}-\\d{6}(-\\d+)?")))
             << kept.Value();
         EXPECT_FALSE(storage->HasSavedGame());
     }
@@ -452,7 +462,8 @@ TEST_F(ManagerStorageTest, AnUnreadableSettingsFileIsKeptAside) {
         EXPECT_TRUE(FileSystem::IsRegularFile(other.File("settings.json")));  // the defaults, written anew
         EXPECT_FALSE(Settings::Default().Damage().empty());
         bool logged = false;
-        for (const auto& line : engine::platform::Log::Lines()) logged = logged || line.find("settings unreadable") == 0;
+        for (const auto& line : engine::platform::Log::Lines())
+            logged = logged || line.find("settings unreadable") == 0;
         EXPECT_TRUE(logged);
     }
 }

@@ -32,7 +32,8 @@ SaveDataModel SampleMatch() {
     m.players = {ze, ana, bia};  // roster order after a ranking
     m.transactions.resize(4);
     m.transactions[1] = {{ana, 0, 10000, std::nullopt}, {ana, 3, 1500, ze}};
-    m.transactions[2] = {{ze, 0, 10000, std::nullopt}, {ze, 4, 1500, ana},
+    m.transactions[2] = {{ze, 0, 10000, std::nullopt},
+                         {ze, 4, 1500, ana},
                          {ze, 7, game::MoneyMath::MAX_MAGNITUDE, std::nullopt}};
     m.playWithCards = true;
     m.date = {2024, 2, 29};
@@ -42,7 +43,8 @@ SaveDataModel SampleMatch() {
 SaveDataModel LargeMatch(int records) {
     SaveDataModel m;
     for (int i = 0; i < 6; ++i)
-        m.players.push_back(Snapshot(i + 1, "Jogador " + std::to_string(i + 1), 10000, "0,5#0,25#1#1", "0,1#0,2#0,3#1", i));
+        m.players.push_back(
+            Snapshot(i + 1, "Jogador " + std::to_string(i + 1), 10000, "0,5#0,25#1#1", "0,1#0,2#0,3#1", i));
     m.transactions.resize(7);
     for (int k = 0; k < records; ++k) {
         const PlayerModel& p = m.players[static_cast<std::size_t>(k % 6)];
@@ -106,10 +108,16 @@ TEST(SaveDataFormat, ReadsEveryLegalForm) {
         {"strings by reference", with([](Variant& v) { v.stringReferences = true; })},
         {"nulls one by one", with([](Variant& v) { v.nullRun = 10; })},
         {"ObjectNullMultiple", with([](Variant& v) { v.nullRun = 14; })},
-        {"a run of 300 nulls", with([](Variant& v) { v.nullRun = 14; v.spareSlots = 300; })},
+        {"a run of 300 nulls", with([](Variant& v) {
+             v.nullRun = 14;
+             v.spareSlots = 300;
+         })},
         {"no spare slots", with([](Variant& v) { v.spareSlots = 0; })},
         {"ArraySingleObject arrays", with([](Variant& v) { v.singleObjectArrays = true; })},
-        {"library record just before use", with([](Variant& v) { v.libraryLate = true; v.inlineObjects = true; })},
+        {"library record just before use", with([](Variant& v) {
+             v.libraryLate = true;
+             v.inlineObjects = true;
+         })},
         {"all at once", with([](Variant& v) {
              v.decorated = true;
              v.typed = false;
@@ -154,7 +162,8 @@ TEST(SaveDataFormat, BitFlipsNeverCrash) {
     for (int round = 0; round < 3000; ++round) {
         auto bytes = valid;
         int flips = 1 + round % 4;
-        for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
         auto read = SaveDataFormat::Read(bytes);
         if (!read) {
             ++rejected;
@@ -225,8 +234,8 @@ TEST(SaveDataFormat, DamagedStreamsAreErrors) {
         {"array longer than the file", append(header(), {15, 1, 0, 0, 0, 0, 0, 1, 0, 8}), "larger than the rest"},
         {"unknown class", renamed("\x0bPlayerModel\x06", "\x0bSystem.IO.F\x06"), "class not allowed"},
         {"missing object", append(header(), {9, 7, 0, 0, 0, 11}), "unexpected record kind 9"},
-        {"reference to a missing object", renamed(std::string("\x09\x03\x00\x00\x00", 5), std::string("\x09\x63\x00\x00\x00", 5)),
-         "missing object 99"},
+        {"reference to a missing object",
+         renamed(std::string("\x09\x03\x00\x00\x00", 5), std::string("\x09\x63\x00\x00\x00", 5)), "missing object 99"},
         {"cycle", cycle, "cycle"},
         {"10 000 levels deep", deep, "nested deeper"},
         {"bytes after the end", append(valid, {0}), "after the end"},
@@ -260,7 +269,8 @@ TEST(SaveDataFormat, ContentThatWouldBreakTheGameIsRefused) {
         {"a record in list 0", [](SaveDataModel& m) { m.transactions[0].push_back(m.transactions[1][0]); },
          "record 1 of ledger list 0 is in list 0"},
         {"a record without its player", [](SaveDataModel& m) { m.transactions[2][0].player.reset(); }, "has no player"},
-        {"a balance beyond the bound", [](SaveDataModel& m) { m.players[1].money = game::MoneyMath::MAX_MAGNITUDE + 1; },
+        {"a balance beyond the bound",
+         [](SaveDataModel& m) { m.players[1].money = game::MoneyMath::MAX_MAGNITUDE + 1; },
          "has a balance of 1000000000000001"},
         {"the largest balance of 64 bits",
          [](SaveDataModel& m) { m.transactions[1][0].player->money = std::numeric_limits<std::int64_t>::max(); },

@@ -75,16 +75,24 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
     const Case cases[] = {
         {"damaged file", {"savefile", "show", damaged}, "", "danificado"},
         {"missing file", {"savefile", "check", folder.File("none.bkk")}, "", "Não foi possível ler"},
-        {"no saved match in the data folder", {"--data-dir", folder.path, "savefile", "show"}, "", "Não foi possível ler"},
+        {"no saved match in the data folder",
+         {"--data-dir", folder.path, "savefile", "show"},
+         "",
+         "Não foi possível ler"},
         {"input not JSON", {"savefile", "make", folder.File("a.bkk")}, "{", "não é JSON"},
         {"unknown key", {"savefile", "make", folder.File("a.bkk")}, extra.dump(), "unknown key \"score\""},
         {"impossible colour", {"savefile", "make", folder.File("a.bkk")}, wrong.dump(), "unknown colour 9"},
         {"unknown command", {"savefile", "erase", damaged}, "", "usage:"},
         {"no players", {"savefile", "make", folder.File("a.bkk")}, nobody.dump(), "não foi gravada (no players)"},
         {"two players, one colour", {"savefile", "make", folder.File("a.bkk")}, oneColour.dump(), "share a colour"},
-        {"a record in another player's list", {"savefile", "make", folder.File("a.bkk")}, foreign.dump(),
+        {"a record in another player's list",
+         {"savefile", "make", folder.File("a.bkk")},
+         foreign.dump(),
          "belongs to the player with the id 1"},
-        {"a balance near the 64-bit limit", {"savefile", "make", folder.File("a.bkk")}, rich.dump(), "beyond the limit"},
+        {"a balance near the 64-bit limit",
+         {"savefile", "make", folder.File("a.bkk")},
+         rich.dump(),
+         "beyond the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,11 +126,16 @@ TEST(StorageCommands, SettingsSetAndShow) {
         const char* reason;
     };
     const Case refused[] = {
-        {"Volume", "1", "Chave desconhecida"},  {"mute", "1", "Chave desconhecida"},
-        {"Mute", "0.5", "espera 0 ou 1"},       {"BonusGame", "sim", "espera 0 ou 1"},
-        {"SoundVolume", "0,5", "de 0 a 1"},     {"SoundVolume", "2", "de 0 a 1"},
-        {"InitialValue", "10k", "número inteiro"}, {"InitialValue", "99999999999999999999", "número inteiro"},
-        {"InitialValue", "-5000", "de 0 a 99999999"}, {"InitialValue", "100000000", "de 0 a 99999999"},
+        {"Volume", "1", "Chave desconhecida"},
+        {"mute", "1", "Chave desconhecida"},
+        {"Mute", "0.5", "espera 0 ou 1"},
+        {"BonusGame", "sim", "espera 0 ou 1"},
+        {"SoundVolume", "0,5", "de 0 a 1"},
+        {"SoundVolume", "2", "de 0 a 1"},
+        {"InitialValue", "10k", "número inteiro"},
+        {"InitialValue", "99999999999999999999", "número inteiro"},
+        {"InitialValue", "-5000", "de 0 a 99999999"},
+        {"InitialValue", "100000000", "de 0 a 99999999"},
         {"InitialValue", "9223372036854775807", "de 0 a 99999999"},
     };
     for (const Case& c : refused) {

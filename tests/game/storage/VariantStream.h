@@ -16,15 +16,15 @@ namespace storage_test {
 
 struct Variant {
     std::string library = "Some.Other.Assembly, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
-    bool decorated = false;       // "<name>k__BackingField"
-    bool typed = true;            // class records with member types
-    bool reuseClasses = true;     // ClassWithId after the first object of a class
-    bool inlineObjects = false;   // objects written where they are referenced
-    bool stringReferences = false;  // equal strings written once
-    int nullRun = 13;             // 10: one ObjectNull each, 13: ObjectNullMultiple256, 14: ObjectNullMultiple
+    bool decorated = false;           // "<name>k__BackingField"
+    bool typed = true;                // class records with member types
+    bool reuseClasses = true;         // ClassWithId after the first object of a class
+    bool inlineObjects = false;       // objects written where they are referenced
+    bool stringReferences = false;    // equal strings written once
+    int nullRun = 13;                 // 10: one ObjectNull each, 13: ObjectNullMultiple256, 14: ObjectNullMultiple
     bool singleObjectArrays = false;  // ArraySingleObject instead of a typed BinaryArray
-    int spareSlots = 3;           // unused array slots after a list's items
-    bool libraryLate = false;     // the library record just before the first record that needs it
+    int spareSlots = 3;               // unused array slots after a list's items
+    bool libraryLate = false;         // the library record just before the first record that needs it
 };
 
 class VariantStream {
@@ -93,7 +93,8 @@ private:
     std::string PlayerList() const { return ListName("PlayerModel, " + v.library); }
     std::string TransactionList() const { return ListName("TransactionModel, " + v.library); }
     std::string Ledger() const {
-        return ListName(TransactionList() + ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089");
+        return ListName(TransactionList() +
+                        ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089");
     }
 
     // A class record (full or by ClassWithId); the member values follow.
@@ -262,8 +263,8 @@ private:
         List<std::vector<game::TransactionModel>>(
             Ledger(), TransactionList() + "[]", SYS, TransactionList(), SYS, m.transactions,
             [this](const std::vector<game::TransactionModel>& list) {
-                List<game::TransactionModel>(TransactionList(), "TransactionModel[]", CLS, "TransactionModel", CLS, list,
-                                             [this](const game::TransactionModel& t) { Transaction(t); });
+                List<game::TransactionModel>(TransactionList(), "TransactionModel[]", CLS, "TransactionModel", CLS,
+                                             list, [this](const game::TransactionModel& t) { Transaction(t); });
             });
         Prim(1, m.playWithCards ? 1 : 0, 1);
         Prim(13, static_cast<std::int64_t>(m.date.ToDateTimeLocalMidnight()), 8);

@@ -118,9 +118,8 @@ TEST(FinalBalanceTest, RowsFollowTheRosterAndSeatsWithoutPlayersGo) {
         }
         const std::vector<std::string> names = rankedFirst ? std::vector<std::string>{"Beto", "Ana", "Caio"}
                                                            : std::vector<std::string>{"Ana", "Beto", "Caio"};
-        const std::vector<std::string> balances = rankedFirst
-                                                      ? std::vector<std::string>{"$ 5.000", "$ 1.000", "$ 300"}
-                                                      : std::vector<std::string>{"$ 1.000", "$ 5.000", "$ 300"};
+        const std::vector<std::string> balances = rankedFirst ? std::vector<std::string>{"$ 5.000", "$ 1.000", "$ 300"}
+                                                              : std::vector<std::string>{"$ 1.000", "$ 5.000", "$ 300"};
         for (int row = 0; row < 3; ++row) {
             game::PlayerFinalBalance* line = screen.Screen()->Row(row);
             ASSERT_NE(line, nullptr);

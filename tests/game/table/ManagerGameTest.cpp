@@ -214,8 +214,8 @@ struct BankCase {
     const char* name;
     const char* button;
     const char* amount;
-    std::int64_t after;     // Ana's balance at the end
-    bool refused;           // the refusal receipt, left with Cancel
+    std::int64_t after;  // Ana's balance at the end
+    bool refused;        // the refusal receipt, left with Cancel
     TType recorded;
 };
 
@@ -279,7 +279,7 @@ struct TransferCase {
     const char* amount;
     std::vector<Colour> payerTries;  // the last one pays
     Colour receiver;
-    std::int64_t ana, beto, caio;    // balances at the end
+    std::int64_t ana, beto, caio;  // balances at the end
 };
 
 TEST_P(TableModes, PayAPlayer) {

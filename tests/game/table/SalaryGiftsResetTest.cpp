@@ -172,8 +172,8 @@ TEST(SalaryTest, EveryProfessionPaysItsSalary) {
         const char* button;
         std::int64_t salary;
     };
-    const Case cases[] = {{"ButtonEnterprising", 12000}, {"ButtonMedic", 50000},     {"ButtonChef", 24000},
-                          {"ButtonLawyer", 50000},       {"ButtonEngineer", 50000},  {"ButtonPublisher", 20000},
+    const Case cases[] = {{"ButtonEnterprising", 12000}, {"ButtonMedic", 50000},    {"ButtonChef", 24000},
+                          {"ButtonLawyer", 50000},       {"ButtonEngineer", 50000}, {"ButtonPublisher", 20000},
                           {"ButtonSpecialist", 16000}};
     TableRig rig(false);
     BonusSetting bonus(false);

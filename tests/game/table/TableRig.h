@@ -75,7 +75,8 @@ public:
         tree.LoadSceneNow(EMPTY_SCENE);
         tree.AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("Managers"));
         tree.LoadSceneNow("Game");
-        if (game::ManagerScene::Instance) game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
+        if (game::ManagerScene::Instance)
+            game::ManagerScene::Instance->actualScene = game::ManagerScene::SceneType::Game;
         Frame();
     }
 
@@ -156,9 +157,9 @@ public:
     }
     void PresentTo(std::vector<Handle<Node>> buttons, Colour colour) {
         if (MyUtil::playWithCards) {
-            static constexpr engine::input::Key KEYS[] = {
-                engine::input::Key::Keypad1, engine::input::Key::Keypad2, engine::input::Key::Keypad3,
-                engine::input::Key::Keypad4, engine::input::Key::Keypad5, engine::input::Key::Keypad6};
+            static constexpr engine::input::Key KEYS[] = {engine::input::Key::Keypad1, engine::input::Key::Keypad2,
+                                                          engine::input::Key::Keypad3, engine::input::Key::Keypad4,
+                                                          engine::input::Key::Keypad5, engine::input::Key::Keypad6};
             PushKey(engine::input::InputEvent::Type::KeyDown, KEYS[static_cast<int>(colour)]);
             Frame();
             PushKey(engine::input::InputEvent::Type::KeyUp, KEYS[static_cast<int>(colour)]);
@@ -209,7 +210,6 @@ private:
         event.key = key;
         engine::input::Input::Main().Push(event);
     }
-
 };
 
 }  // namespace table_test

@@ -12,6 +12,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/services/ManagerTime.h"
 #include "game/tween/TweenNumber.h"
 #include "game/tween/TweenPosition.h"
@@ -21,7 +22,6 @@
 #include "game/tween/TweenSpriteAlphaText.h"
 #include "game/tween/TweenSpriteScale.h"
 #include "game/tween/TweenSpriteScaleText.h"
-#include "game/GameTypes.h"
 
 using namespace engine::scene;
 using engine::time::Clock;
@@ -200,8 +200,8 @@ TEST_F(TweenComponentCases, DestroyOnEndRemovesTheNodeAtTheEndOfThatFrameAfterTh
         SCOPED_TRACE(c.name);
         bool nodeAliveInCallback = false;
         Handle<Node> node;
-        TweenBase& tween =
-            c.make(*this, Type::None, true, [&] { nodeAliveInCallback = node && !node->IsDestroying(); });
+        TweenBase& tween = c.make(*this, Type::None, true,
+                                  [&] { nodeAliveInCallback = node && !node->IsDestroying(); });
         node = &tween.GetNode();
         tween.Play(0);
         int frames = FramesUntilOver(tween);
@@ -397,12 +397,12 @@ TEST_F(TweenComponentTest, NumberFormatsTruncateTowardsZeroAndFloatsUseTheShorte
         const char* text;
     };
     auto& tween = AddTextTween<game::TweenNumber>("Counter");
-    for (auto c : {Case{59.9f, false, true, "00:59"}, Case{600.0f, false, true, "10:00"},
-                   Case{999.99f, true, false, "999"}, Case{-0.5f, true, false, "0"},
-                   Case{3e9f, true, false, "2147483647"}, Case{-3e9f, true, false, "-2147483648"},
-                   Case{0.1f, false, false, "0.1"}, Case{1.0f / 3.0f, false, false, "0.33333334"},
-                   Case{100.0f, false, false, "100"}, Case{-12.25f, false, false, "-12.25"},
-                   Case{1e15f, false, false, "1E+15"}, Case{1e-6f, false, false, "1E-06"}}) {
+    for (auto c :
+         {Case{59.9f, false, true, "00:59"}, Case{600.0f, false, true, "10:00"}, Case{999.99f, true, false, "999"},
+          Case{-0.5f, true, false, "0"}, Case{3e9f, true, false, "2147483647"}, Case{-3e9f, true, false, "-2147483648"},
+          Case{0.1f, false, false, "0.1"}, Case{1.0f / 3.0f, false, false, "0.33333334"},
+          Case{100.0f, false, false, "100"}, Case{-12.25f, false, false, "-12.25"}, Case{1e15f, false, false, "1E+15"},
+          Case{1e-6f, false, false, "1E-06"}}) {
         SCOPED_TRACE(c.text);
         tween.IsInteger = c.isInt;
         tween.IsTime = c.isTime;
@@ -481,8 +481,8 @@ TEST_F(TweenComponentTest, LayoutNamesTheCurveAndAnUnknownCurveIsALoadError) {
 
     for (const char* bad : {R"("Wobble")", "13"}) {
         SCOPED_TRACE(bad);
-        std::string text =
-            std::string(R"({"name": "Logo", "components": [{"type": "TweenScale", "TweenType": )") + bad + "}]}";
+        std::string text = std::string(R"({"name": "Logo", "components": [{"type": "TweenScale", "TweenType": )") +
+                           bad + "}]}";
         EXPECT_THROW(engine::layout::LayoutLoader("layouts/templates/Logo.json").LoadTemplate(text),
                      engine::layout::LayoutError);
     }
