@@ -2,6 +2,7 @@
 
 #include "engine/anim/TweenService.h"
 #include "engine/platform/ScreenMetrics.h"
+#include "game/core/MyUtil.h"
 #include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 
@@ -47,5 +48,14 @@ void MachineReceipt::HideTableBackButton() {
     if (ManagerGame* table = ManagerGame::Instance)
         if (Node* back = table->buttonBack.Get()) back->SetActive(false);
 }
+
+std::string MachineReceipt::ReplaceName(std::string text, const std::string& name) {
+    static const std::string PLACEHOLDER = "###############";
+    for (auto at = text.find(PLACEHOLDER); at != std::string::npos; at = text.find(PLACEHOLDER, at + name.size()))
+        text.replace(at, PLACEHOLDER.size(), name);
+    return text;
+}
+
+std::string MachineReceipt::Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
@@ -35,6 +37,10 @@ public:
     static bool IsTakenAway(const Node& screen);
     // Hides the table's back button when there is a table.
     static void HideTableBackButton();
+    // The text with every name placeholder ("###############") replaced by the name.
+    static std::string ReplaceName(std::string text, const std::string& name);
+    // An amount as the receipts show it: "$ " and the money format.
+    static std::string Money(std::int64_t value);
 };
 
 }  // namespace game

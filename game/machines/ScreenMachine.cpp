@@ -20,17 +20,7 @@ using Sound = ManagerAudio::SoundEffectTypes;
 
 const char* const ERROR_ACTION = "!!! ERRO !!! PopupMachine - Tipo de ação inexistente";
 const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";
-const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
-
-std::string ReplaceName(std::string text, const std::string& name) {
-    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos;
-         at = text.find(NAME_PLACEHOLDER, at + name.size()))
-        text.replace(at, NAME_PLACEHOLDER.size(), name);
-    return text;
-}
-
-std::string Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
 
 void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::Color color) {
     if (auto* i = image.Get()) i->color = color;
@@ -128,7 +118,7 @@ void ScreenMachine::Configure(ActionType newActionType, PlayerRef newPlayer, std
 
     const std::string& help = MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE
                                                     : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
-    SetText(textHelpMessage, ReplaceName(help, player ? player->name : NO_NAME));
+    SetText(textHelpMessage, MachineReceipt::ReplaceName(help, player ? player->name : NO_NAME));
 
     if (MyUtil::playWithCards && startCardRead) EnableCardRead(0.0f);
 }
@@ -333,7 +323,7 @@ void ScreenMachine::UpdatePaperData() {
         Show(paperOk, false);
         Show(paperPayPlayer, false);
         Show(buttonDone, false);
-        SetText(textNoMoney, ReplaceName(MyUtil::TEXT_NO_MONEY, player->name));
+        SetText(textNoMoney, MachineReceipt::ReplaceName(MyUtil::TEXT_NO_MONEY, player->name));
         return;
     }
     if (isPayment || !IsTransferMode()) {
@@ -344,9 +334,9 @@ void ScreenMachine::UpdatePaperData() {
         Show(buttonCancel, false);
         SetText(textPlayerName, player->name);
         Tint(spritePlayerColor, player->pinColor);
-        SetText(textBalanceOldAmount, Money(player->money));
-        SetText(textBalanceNewAmount,
-                Money(isPayment ? MoneyMath::Sub(player->money, amount) : MoneyMath::Add(player->money, amount)));
+        SetText(textBalanceOldAmount, MachineReceipt::Money(player->money));
+        SetText(textBalanceNewAmount, MachineReceipt::Money(isPayment ? MoneyMath::Sub(player->money, amount)
+                                                                      : MoneyMath::Add(player->money, amount)));
         ShowOwner(textMessage, false);
         return;
     }
@@ -355,15 +345,15 @@ void ScreenMachine::UpdatePaperData() {
     Show(paperOk, false);
     Show(paperNoMoney, false);
     Show(buttonCancel, false);
-    SetText(textPPBalance, Money(amount));
+    SetText(textPPBalance, MachineReceipt::Money(amount));
     Tint(spritePPPlayer1Color, player2->pinColor);
     SetText(textPPPlayer1Name, player2->name);
-    SetText(textPPPlayer1OldBalance, Money(MoneyMath::Add(player2->money, amount)));
-    SetText(textPPPlayer1NewBalance, Money(player2->money));
+    SetText(textPPPlayer1OldBalance, MachineReceipt::Money(MoneyMath::Add(player2->money, amount)));
+    SetText(textPPPlayer1NewBalance, MachineReceipt::Money(player2->money));
     Tint(spritePPPlayer2Color, player->pinColor);
     SetText(textPPPlayer2Name, player->name);
-    SetText(textPPPlayer2OldBalance, Money(player->money));
-    SetText(textPPPlayer2NewBalance, Money(MoneyMath::Add(player->money, amount)));
+    SetText(textPPPlayer2OldBalance, MachineReceipt::Money(player->money));
+    SetText(textPPPlayer2NewBalance, MachineReceipt::Money(MoneyMath::Add(player->money, amount)));
 }
 
 float ScreenMachine::BodyY() const {

@@ -18,17 +18,7 @@ using Sound = ManagerAudio::SoundEffectTypes;
 
 const char* const ERROR_ACTION = "!!! ERRO !!! PopupMachine - Tipo de ação inexistente";
 const std::string OPERATION = "RECEBIMENTO:";
-const std::string NAME_PLACEHOLDER = "###############";
 const std::string NO_NAME = "Jogador";
-
-std::string ReplaceName(std::string text, const std::string& name) {
-    for (auto at = text.find(NAME_PLACEHOLDER); at != std::string::npos;
-         at = text.find(NAME_PLACEHOLDER, at + name.size()))
-        text.replace(at, NAME_PLACEHOLDER.size(), name);
-    return text;
-}
-
-std::string Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
 
 template <class T>
 const engine::scene::Handle<T>* At(const std::vector<engine::scene::Handle<T>>& list, std::size_t i) {
@@ -108,7 +98,7 @@ void ScreenMachineGift::Configure(ActionType newActionType, PlayerRef newPlayer,
 
     const std::string& help = MyUtil::playWithCards ? MyUtil::TEXT_MACHINE_HELP_MESSAGE
                                                     : MyUtil::TEXT_MACHINE_HELP_MESSAGE_2;
-    SetText(textHelpMessage, ReplaceName(help, NO_NAME));
+    SetText(textHelpMessage, MachineReceipt::ReplaceName(help, NO_NAME));
 
     if (MyUtil::playWithCards) {
         // The reader reads at once: its callback must already lead here.
@@ -210,8 +200,8 @@ void ScreenMachineGift::UpdatePaperData() {
     Show(buttonCancel, false);
     SetText(textPlayerName, player->name);
     if (Image* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
-    SetText(textBalanceOldAmount, Money(player->money));
-    SetText(textBalanceNewAmount, Money(player->money + amount));
+    SetText(textBalanceOldAmount, MachineReceipt::Money(player->money));
+    SetText(textBalanceNewAmount, MachineReceipt::Money(player->money + amount));
 
     std::vector<PlayerRef> givers;
     for (const PlayerRef& p : MyUtil::players)
