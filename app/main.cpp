@@ -106,9 +106,7 @@ bool OpenQuietly(engine::audio::sdl::SdlMixerAudioDevice& speaker) {
     return open.Ok();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, which the save reports, instead of killing the app.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -180,4 +178,16 @@ int main(int argc, char** argv) {
     engine::audio::AudioDevice::SetMain(nullptr);
     SDL_Quit();
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The hosts report what goes wrong while they run; this catches what escapes before or after them.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "maquininha: %s\n", e.what());
+        return 1;
+    }
 }

@@ -96,8 +96,8 @@ std::string FixedText(const Decimal& d, float magnitude) {
         std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
         return buffer;
     }
-    return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
-           d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+    const auto point = static_cast<std::size_t>(d.exponent) + 1;
+    return d.digits.substr(0, point) + "." + d.digits.substr(point);
 }
 
 std::string ScientificText(const Decimal& d) {
