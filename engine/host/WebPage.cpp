@@ -78,17 +78,17 @@ namespace engine::host {
 void WebPage::SetProbe(ScriptRunner* runner) { probeRunner = runner; }
 
 void WebPage::ShowKeyboard(bool on) {
-    EM_ASM(
-        {
-            if (Module.maqShowKeyboard) Module.maqShowKeyboard($0 != = 0);
-        },
-        on ? 1 : 0);
+    // The block is JavaScript, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.maqShowKeyboard) Module.maqShowKeyboard($0 !== 0); }, on ? 1 : 0);
+    // clang-format on
 }
 
 void WebPage::Quit() {
-    EM_ASM({
-        if (Module.maqQuit) Module.maqQuit();
-    });
+    // The block is JavaScript, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.maqQuit) Module.maqQuit(); });
+    // clang-format on
 }
 
 void WebPage::Viewport(int& width, int& height, double& pixelRatio) {

@@ -23,11 +23,10 @@ Device& Device::Main() {
 void Device::Vibrate() {
     ++vibrations;
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
-        },
-        VIBRATION_MILLISECONDS);
+    // The block is JavaScript, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, VIBRATION_MILLISECONDS);
+    // clang-format on
     return;
 #endif
     if (!SDL_WasInit(SDL_INIT_HAPTIC) || SDL_NumHaptics() < 1) return;
@@ -50,11 +49,10 @@ void Device::SetKeepScreenOn(bool on) {
 
 void Device::ApplyKeepScreenOn() const {
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (Module.maqKeepScreenOn) Module.maqKeepScreenOn($0 != = 0);
-        },
-        keepScreenOn ? 1 : 0);
+    // The block is JavaScript, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.maqKeepScreenOn) Module.maqKeepScreenOn($0 !== 0); }, keepScreenOn ? 1 : 0);
+    // clang-format on
 #endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (keepScreenOn)

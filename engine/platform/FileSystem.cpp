@@ -49,9 +49,10 @@ Status Refused(std::string reason, int code) {
 // A change in the data folder: on the web the page copies the files to the browser's storage.
 void Changed() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module.maqPersist) Module.maqPersist();
-    });
+    // The block is JavaScript, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.maqPersist) Module.maqPersist(); });
+    // clang-format on
 #endif
 }
 
