@@ -183,6 +183,11 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The browser's main loop leaves Main by unwinding it while its frame must stay alive; a catch here
+    // would free that frame (the speaker, the tree, the host) under the running loop.
+    return Main(argc, argv);
+#else
     // The hosts report what goes wrong while they run; this catches what escapes before or after them.
     try {
         return Main(argc, argv);
@@ -190,4 +195,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "maquininha: %s\n", e.what());
         return 1;
     }
+#endif
 }
