@@ -58,4 +58,9 @@ std::string MachineReceipt::ReplaceName(std::string text, const std::string& nam
 
 std::string MachineReceipt::Money(std::int64_t value) { return "$ " + MyUtil::FormatTextMoney(value); }
 
+bool MachineReceipt::IsKnownAction(MyUtil::ActionType type) {
+    return type == MyUtil::ActionType::Payment || type == MyUtil::ActionType::Deposit ||
+           type == MyUtil::ActionType::Gift;
+}
+
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "game/core/MyUtil.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ public:
     static std::string ReplaceName(std::string text, const std::string& name);
     // An amount as the receipts show it: "$ " and the money format.
     static std::string Money(std::int64_t value);
+    // Whether a machine knows the action: a payment, a deposit or a gift.
+    static bool IsKnownAction(MyUtil::ActionType type);
 };
 
 }  // namespace game

@@ -26,11 +26,6 @@ void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::
     if (auto* i = image.Get()) i->color = color;
 }
 
-bool IsKnownAction(MyUtil::ActionType type) {
-    return type == MyUtil::ActionType::Payment || type == MyUtil::ActionType::Deposit ||
-           type == MyUtil::ActionType::Gift;
-}
-
 }  // namespace
 
 void ScreenMachine::Describe(engine::scene::ComponentType<ScreenMachine>& t) {
@@ -93,7 +88,7 @@ void ScreenMachine::Describe(engine::scene::ComponentType<ScreenMachine>& t) {
 void ScreenMachine::Configure(ActionType newActionType, PlayerRef newPlayer, std::int64_t newAmount,
                               std::function<void(PlayerRef)> newCallbackDone, std::function<void()> newCallbackCancel,
                               PlayerRef newPlayer2, bool startCardRead) {
-    if (!IsKnownAction(newActionType)) throw std::runtime_error(ERROR_ACTION);
+    if (!MachineReceipt::IsKnownAction(newActionType)) throw std::runtime_error(ERROR_ACTION);
     actionType = newActionType;
     player = std::move(newPlayer);
     amount = newAmount;
@@ -314,7 +309,7 @@ void ScreenMachine::StopReader() {
 void ScreenMachine::HideTableBackButton() { MachineReceipt::HideTableBackButton(); }
 
 void ScreenMachine::UpdatePaperData() {
-    if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
+    if (!MachineReceipt::IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
     if (!player) return;
     const bool isPayment = actionType == ActionType::Payment;
     if (isPayment && player->money < amount) {
@@ -377,7 +372,7 @@ void ScreenMachine::OnClickPointGrey() { OnReadCard(ColorPinType::Grey); }
 
 void ScreenMachine::OnClickDone() {
     if (isFinished || !player) return;
-    if (!IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
+    if (!MachineReceipt::IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
     // A refused payment offers Cancel only.
     if (actionType == ActionType::Payment && player->money < amount) return;
     ManagerAudio::Play(Sound::Click1);

@@ -25,11 +25,6 @@ const engine::scene::Handle<T>* At(const std::vector<engine::scene::Handle<T>>& 
     return i < list.size() ? &list[i] : nullptr;
 }
 
-bool IsKnownAction(MyUtil::ActionType type) {
-    return type == MyUtil::ActionType::Payment || type == MyUtil::ActionType::Deposit ||
-           type == MyUtil::ActionType::Gift;
-}
-
 }  // namespace
 
 void ScreenMachineGift::Describe(engine::scene::ComponentType<ScreenMachineGift>& t) {
@@ -83,7 +78,7 @@ void ScreenMachineGift::Describe(engine::scene::ComponentType<ScreenMachineGift>
 void ScreenMachineGift::Configure(ActionType newActionType, PlayerRef newPlayer, std::int64_t newAmount,
                                   std::function<void(PlayerRef)> newCallbackDone,
                                   std::function<void()> newCallbackCancel) {
-    if (!IsKnownAction(newActionType)) throw std::runtime_error(ERROR_ACTION);
+    if (!MachineReceipt::IsKnownAction(newActionType)) throw std::runtime_error(ERROR_ACTION);
     actionType = newActionType;
     player = std::move(newPlayer);
     amount = newAmount;
