@@ -106,6 +106,18 @@ bool OpenQuietly(engine::audio::sdl::SdlMixerAudioDevice& speaker) {
     return open.Ok();
 }
 
+// Without its data folder the app cannot start: the players read why on stderr and, when the app would
+// have opened a window, in a message box.
+void ReportUnusableDataFolder(const engine::host::CommandLine& commandLine, const std::string& detail) {
+    const std::string& asked = commandLine.dataDir;
+    std::string message = game::UnusableDataFolderMessage(
+        asked.empty() ? engine::platform::FileSystem::DefaultDataFolder() : asked);
+    std::fprintf(stderr, "%s\n(%s)\n", message.c_str(), detail.c_str());
+    bool window = commandLine.words.empty() && !commandLine.help && !commandLine.headless &&
+                  engine::host::SdlHost::DisplayAvailable();
+    if (window) engine::host::SdlHost::ShowError("Maquininha", message);
+}
+
 int Main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, which the save reports, instead of killing the app.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -121,7 +133,7 @@ int Main(int argc, char** argv) {
     }
     if (!commandLine->assets.empty()) engine::platform::Assets::SetRoot(commandLine->assets);
     if (auto folder = engine::platform::FileSystem::SetDataFolder(commandLine->dataDir); !folder) {
-        std::fprintf(stderr, "%s\n", folder.Error().c_str());
+        ReportUnusableDataFolder(*commandLine, folder.Error());
         return 1;
     }
     if (!commandLine->words.empty()) {

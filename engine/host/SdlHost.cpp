@@ -42,6 +42,10 @@ bool SdlHost::DisplayAvailable() {
 #endif
 }
 
+bool SdlHost::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 SdlHost::SdlHost(FrameLoop& loop, const CommandLine& commandLine) : loop(loop), commandLine(commandLine) {}
 
 SdlHost::~SdlHost() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/host/CommandLine.h"
 #include "engine/host/HostSetup.h"
@@ -38,6 +39,9 @@ public:
     // Whether a window can be opened at all: on a Linux desktop a display (X11 or Wayland) or a video
     // driver chosen with SDL_VIDEODRIVER. Without one SDL's fallbacks can wait forever.
     static bool DisplayAvailable();
+    // A message box with an error for the players (before or without the app's window); returns once it
+    // is closed, false when none could be shown.
+    static bool ShowError(const std::string& title, const std::string& message);
 
 private:
     int Open();

@@ -113,6 +113,19 @@ const std::string& FileSystem::GetDataFolder() {
 
 std::string FileSystem::DataPath(const std::string& fileName) { return GetDataFolder() + fileName; }
 
+std::string FileSystem::FileInTheWay(const std::string& path) {
+    if (path.empty()) return {};
+    std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();  // "a/b/" is the folder "a/b"
+    for (; !p.empty(); p = p.parent_path()) {
+        std::error_code ec;
+        auto status = std::filesystem::status(p, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return p.string();
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
 bool FileSystem::Exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -247,18 +260,20 @@ std::vector<std::string> FileSystem::ListFolder(const std::string& folder) {
     return names;
 }
 
-Result<std::string> FileSystem::MoveAside(const std::string& path, const std::string& kind) {
+namespace {
+
+// "PATH.KIND-YYYYMMDD-HHMMSS", numbered after the last copy of that second so that the numbers follow
+// the order of the copies even when older ones were removed.
+Result<std::string> AsideName(const std::string& path, const std::string& kind) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string base = path + "." + kind + "-" + stamp;
-    // Numbered after the last copy of that second, so that the numbers follow the order of the moves
-    // even when older copies were removed.
     std::string baseName = base.substr(base.find_last_of('/') + 1);
     long last = 0;
-    for (const std::string& name : ListFolder(Directory(path))) {
+    for (const std::string& name : FileSystem::ListFolder(Directory(path))) {
         if (name == baseName) {
             last = std::max(last, 1L);
         } else if (name.size() > baseName.size() + 1 && name.rfind(baseName + "-", 0) == 0) {
@@ -269,9 +284,25 @@ Result<std::string> FileSystem::MoveAside(const std::string& path, const std::st
         }
     }
     std::string target = last == 0 ? base : base + "-" + std::to_string(last + 1);
-    if (Exists(target)) return Refused("\"" + target + "\" is taken", EEXIST).As<std::string>();
-    if (Status renamed = Rename(path, target); !renamed) return renamed.As<std::string>();
+    if (FileSystem::Exists(target)) return Refused("\"" + target + "\" is taken", EEXIST).As<std::string>();
     return Result<std::string>(target);
+}
+
+}  // namespace
+
+Result<std::string> FileSystem::MoveAside(const std::string& path, const std::string& kind) {
+    auto target = AsideName(path, kind);
+    if (!target) return target;
+    if (Status renamed = Rename(path, target.Value()); !renamed) return renamed.As<std::string>();
+    return target;
+}
+
+Result<std::string> FileSystem::CopyAside(const std::string& path, const std::string& kind,
+                                          std::span<const std::uint8_t> bytes) {
+    auto target = AsideName(path, kind);
+    if (!target) return target;
+    if (Status written = WriteFileAtomic(target.Value(), bytes); !written) return written.As<std::string>();
+    return target;
 }
 
 int FileSystem::LastErrorCode() { return LastCode(); }

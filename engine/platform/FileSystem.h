@@ -24,6 +24,10 @@ public:
     // The data folder joined with a file name.
     static std::string DataPath(const std::string& fileName);
 
+    // The path itself or the nearest folder above it that exists as something other than a folder (a
+    // file in the way of a folder to be made there); empty if none.
+    static std::string FileInTheWay(const std::string& path);
+
     static bool Exists(const std::string& path);
     static bool IsRegularFile(const std::string& path);
 
@@ -47,6 +51,9 @@ public:
     // Moves a file aside to "PATH.KIND-YYYYMMDD-HHMMSS" (local time; then "-2", "-3", ... within the same
     // second, numbered after the last one there) and returns the new path.
     static Result<std::string> MoveAside(const std::string& path, const std::string& kind);
+    // Writes `bytes` (the file's content as read) under the name MoveAside would give, leaving the file.
+    static Result<std::string> CopyAside(const std::string& path, const std::string& kind,
+                                         std::span<const std::uint8_t> bytes);
 
     // Deletes a file; a missing file is not an error.
     static Status DeleteFile(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
@@ -19,7 +20,26 @@ double ShortestDouble(float v) {
     return NumberText::ShortestDouble(v);
 }
 
+std::map<std::string, Settings::Type>& ExpectedTypes() {
+    static std::map<std::string, Settings::Type> types;
+    return types;
+}
+
+// Whether a parsed entry may be kept under `key`.
+bool Expected(const std::string& key, Settings::Type type) {
+    auto it = ExpectedTypes().find(key);
+    return it == ExpectedTypes().end() || it->second == type;
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+    return text;
+}
+
 }  // namespace
+
+void Settings::ExpectType(const std::string& key, Type type) { ExpectedTypes()[key] = type; }
 
 Settings& Settings::Default() {
     static Settings store;
@@ -34,6 +54,15 @@ Settings& Settings::Default() {
             else
                 store.damage = reason + "; could not keep it aside: " + moved.Error();
             Log::Write("settings unreadable, the defaults apply: " + store.damage);
+        } else if (!store.dropped.empty()) {
+            std::string line = "settings: entries of a wrong type or out of range dropped (" + Joined(store.dropped) +
+                               "); ";
+            auto bytes = FileSystem::ReadFile(wanted, MAX_SETTINGS_BYTES);
+            Result<std::string> copied = bytes ? FileSystem::CopyAside(wanted, DAMAGED_KIND, bytes.Value())
+                                               : bytes.As<std::string>();
+            if (copied) store.keptCopy = copied.Value();
+            Log::Write(line + (copied ? "the file is kept as \"" + copied.Value() + "\""
+                                      : "could not keep a copy: " + copied.Error()));
         }
     }
     return store;
@@ -53,25 +82,31 @@ Status Settings::Load() {
 
 bool Settings::Parse(std::string_view text) {
     entries.clear();
+    dropped.clear();
     if (text.size() > MAX_SETTINGS_BYTES) return false;
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
     for (auto& [key, item] : doc.items()) {
-        if (!item.is_object() || item.size() != 1) continue;
-        auto only = item.begin();
-        const std::string& type = only.key();
-        const nlohmann::json& value = only.value();
-        if (type == "int" && value.is_number_integer()) {
-            if (value.is_number_unsigned()
-                    ? value.get<std::uint64_t>() <= INT32_MAX
-                    : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
-                entries[key] = value.get<std::int32_t>();
-        } else if (type == "float" && value.is_number()) {
-            double v = value.get<double>();
-            if (std::isfinite(v) && std::fabs(v) <= 3.4e38) entries[key] = static_cast<float>(v);
-        } else if (type == "string" && value.is_string()) {
-            entries[key] = value.get<std::string>();
+        std::optional<Value> value;
+        if (item.is_object() && item.size() == 1) {
+            auto only = item.begin();
+            const std::string& type = only.key();
+            const nlohmann::json& v = only.value();
+            if (type == "int" && v.is_number_integer() &&
+                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                                        : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX)) {
+                if (Expected(key, Type::Int)) value = v.get<std::int32_t>();
+            } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
+                       std::fabs(v.get<double>()) <= 3.4e38) {
+                if (Expected(key, Type::Float)) value = static_cast<float>(v.get<double>());
+            } else if (type == "string" && v.is_string()) {
+                if (Expected(key, Type::String)) value = v.get<std::string>();
+            }
         }
+        if (value)
+            entries[key] = std::move(*value);
+        else
+            dropped.push_back(key);
     }
     return true;
 }

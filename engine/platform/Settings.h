@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/Result.h"
 
@@ -20,9 +21,16 @@ public:
 
     // The store of the current data folder ("settings.json" there), read from disk on first use and
     // again whenever the data folder changes. A file that cannot be read is moved aside to
-    // "settings.json.damaged-YYYYMMDD-HHMMSS" and logged, and the store starts empty.
+    // "settings.json.damaged-YYYYMMDD-HHMMSS" and logged, and the store starts empty. A file with entries
+    // that Parse drops stays in place with a copy under that name (the next flush writes it without
+    // them), and the dropped keys are logged.
     static Settings& Default();
     static inline const std::string DAMAGED_KIND = "damaged";
+
+    enum class Type : std::uint8_t { Int, Float, String };
+    // The type a key holds in the application, declared before the store is read: an entry of that key
+    // with another type is dropped.
+    static void ExpectType(const std::string& key, Type type);
 
     Settings() = default;
     explicit Settings(std::string path);
@@ -30,9 +38,14 @@ public:
     // Reads the file. A missing file gives an empty store; a damaged one gives an empty store and a failure.
     Status Load();
     Status Flush();
-    // The content from the file format's text, as Load takes it (entries of a wrong type or out of range
-    // are skipped); false, and an empty store, when the text is not a JSON object.
+    // The content from the file format's text, as Load takes it (entries of a wrong or unexpected type
+    // or out of range are dropped, see Dropped); false, and an empty store, when the text is not a JSON
+    // object.
     bool Parse(std::string_view text);
+    // The keys of the entries the last Parse dropped, sorted.
+    const std::vector<std::string>& Dropped() const { return dropped; }
+    // Where Default() kept the copy of a file whose entries were dropped; empty if none.
+    const std::string& KeptCopy() const { return keptCopy; }
     // The file format's text of the content, as Flush writes it.
     std::string Text() const;
 
@@ -56,6 +69,8 @@ public:
 private:
     std::string path;
     std::string damage;
+    std::vector<std::string> dropped;
+    std::string keptCopy;
     std::map<std::string, Value> entries;
 };
 

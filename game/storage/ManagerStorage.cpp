@@ -93,6 +93,16 @@ private:
 
 ManagerStorage* ManagerStorage::Instance = nullptr;
 
+void ManagerStorage::DeclareSettingTypes() {
+    using Type = Settings::Type;
+    Settings::ExpectType(KEY_MUSIC_VOLUME, Type::Float);
+    Settings::ExpectType(KEY_SOUND_VOLUME, Type::Float);
+    Settings::ExpectType(KEY_MUTE, Type::Int);
+    Settings::ExpectType(KEY_INITIAL_VALUE, Type::String);
+    Settings::ExpectType(KEY_BONUS_GAME, Type::Int);
+    Settings::ExpectType(KEY_UNEXPECTED_GAME, Type::Int);
+}
+
 void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
 
 void ManagerStorage::Awake() {
@@ -137,14 +147,23 @@ void ManagerStorage::SetMute(std::int32_t enable) {
 std::int64_t ManagerStorage::GetInitialMoney() {
     const Settings::Value* v = Store().Find(KEY_INITIAL_VALUE);
     if (v && std::holds_alternative<std::string>(*v)) {
-        const std::string& text = std::get<std::string>(*v);
+        const std::string text = std::get<std::string>(*v);
         std::int64_t value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && MoneyMath::InRange(value))
-            return value;
+        bool whole = !text.empty() && end == text.data() + text.size();
+        if (whole && ec == std::errc() && value >= 0 && value <= MoneyMath::MAX_TYPED_AMOUNT) return value;
+        // A settings file edited by hand: a whole number outside the range that can be typed (even beyond
+        // 64 bits) is brought to the nearest end of it, as the settings command would have refused it.
+        if (whole && (ec == std::errc() || ec == std::errc::result_out_of_range)) {
+            std::int64_t clamped = text.front() == '-' ? 0 : MoneyMath::MAX_TYPED_AMOUNT;
+            engine::platform::Log::Write("settings: InitialValue \"" + text + "\" is outside 0 to " +
+                                         std::to_string(MoneyMath::MAX_TYPED_AMOUNT) + "; " + std::to_string(clamped) +
+                                         " is used");
+            SetInitialMoney(clamped);
+            return clamped;
+        }
     }
-    // Missing, or not the text of a 64-bit integer within the bound of balances (a settings file edited
-    // by hand).
+    // Missing, or not the text of a whole number.
     SetInitialMoney(DEFAULT_INITIAL_MONEY);
     return DEFAULT_INITIAL_MONEY;
 }

@@ -39,6 +39,10 @@ public:
     static constexpr std::int32_t DEFAULT_MUTE = 0;
     static constexpr std::int64_t DEFAULT_INITIAL_MONEY = 10000;
 
+    // Tells the settings store the type of each key above, so that an entry of another type is kept in a
+    // copy of the file rather than written over (before the store is first read).
+    static void DeclareSettingTypes();
+
     static void Describe(engine::scene::ComponentType<ManagerStorage>& type);
     void Awake() override;
     void OnDestroy() override;
@@ -50,6 +54,8 @@ public:
     void SetSoundVolume(float volume);
     std::int32_t GetMute();
     void SetMute(std::int32_t enable);
+    // A whole number outside 0 to MoneyMath::MAX_TYPED_AMOUNT (a hand-edited file) is brought to the
+    // nearest end of that range, stored and logged.
     std::int64_t GetInitialMoney();
     void SetInitialMoney(std::int64_t value);
 

@@ -348,6 +348,11 @@ struct MapError {
 
 // What is wrong with a snapshot, without saying where; empty if nothing.
 std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
+    static const std::size_t MAX_TEXT = StreamLimits().maxStringBytes;
+    for (const std::string* text : {&p.name, &p.pinColor, &p.pinColorDisable})
+        if (text->size() > MAX_TEXT)
+            return " has a text of " + std::to_string(text->size()) + " bytes, longer than the " +
+                   std::to_string(MAX_TEXT) + " a saved match holds";
     if (p.pinColorEnum < 0 || p.pinColorEnum >= COLORS)
         return " has an unknown colour " + std::to_string(p.pinColorEnum);
     if (!MoneyMath::InRange(p.money))
@@ -358,13 +363,11 @@ std::string CheckPlayer(const PlayerModel& p, bool colourTexts) {
     return {};
 }
 
-// What is wrong with a record of ledger list `list`, without saying where; empty if nothing. A record
-// belongs to the list of its own player, so list 0 has none.
+// What is wrong with a record of ledger list `list`, without saying where; empty if nothing. The list
+// a record sits in is the player it belongs to (list 0 belongs to nobody, so it holds none): its own
+// player snapshot may be missing or name someone else, as nothing reads it but the next save.
 std::string CheckRecord(const TransactionModel& t, std::size_t list, bool colourTexts) {
     if (list == 0) return " is in list 0, which belongs to no player";
-    if (!t.player) return " has no player";
-    if (t.player->id < 0 || static_cast<std::size_t>(t.player->id) != list)
-        return " belongs to the player with the id " + std::to_string(t.player->id);
     if (t.transactionType < 0 || t.transactionType >= TRANSACTION_TYPES)
         return " has an unknown type " + std::to_string(t.transactionType);
     if (!MoneyMath::InRange(t.valuePrice))

@@ -24,9 +24,10 @@ namespace game {
 // member names, class records with or without member types, strings inline or by reference, runs of
 // nulls, both kinds of object arrays, colour text with a decimal comma or dot) and only these classes
 // and the system types they need. The content is then checked so that a loaded match cannot break the
-// game: at most MAX_PLAYERS players with ids 1 to N, one ledger list per id plus list 0 (empty), each
-// record in the list of its own player, known colours and record types, readable colour text, and
-// balances and amounts within MoneyMath::MAX_MAGNITUDE.
+// game: at most MAX_PLAYERS players with ids 1 to N, one ledger list per id plus list 0 (empty), known
+// colours and record types, readable colour text, texts within the reader's bound, and balances and
+// amounts within MoneyMath::MAX_MAGNITUDE. A record belongs to the list it sits in: its player snapshot
+// may be null or another player's, and a transfer may lack its counterpart, as in files of the .NET peer.
 class SaveDataFormat {
 public:
     static constexpr std::string_view LIBRARY_NAME =

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -47,7 +48,8 @@ int Usage(std::ostream& err) {
 bool UseDataFolder(const std::string& dataDir, std::ostream& err) {
     auto folder = FileSystem::SetDataFolder(dataDir);
     if (folder) return true;
-    err << "Pasta de dados inutilizável: " << folder.Error() << "\n";
+    std::string asked = dataDir.empty() ? FileSystem::DefaultDataFolder() : dataDir;
+    err << UnusableDataFolderMessage(asked) << "\n(" << folder.Error() << ")\n";
     return false;
 }
 
@@ -117,6 +119,15 @@ int SaveFile(const std::vector<std::string>& args, const std::string& dataDir, s
             err << "A partida não pode ser jogada e não foi gravada (" << problem << ").\n";
             return 1;
         }
+        if (std::string problem = SaveDataFormat::Check(model.Value()); !problem.empty()) {
+            err << "A partida tem dados inválidos e não foi gravada (" << problem << ").\n";
+            return 1;
+        }
+        // Nor what the app's reader would refuse for its other bounds (records, objects, file size).
+        if (auto back = SaveDataFormat::Read(SaveDataFormat::Write(model.Value())); !back) {
+            err << "O aplicativo não conseguiria ler esta partida, que não foi gravada (" << back.Error() << ").\n";
+            return 1;
+        }
         auto status = ManagerStorage::WriteSaveFile(path, model.Value());
         if (!status) {
             err << path << ": " << status.Error() << "\n";
@@ -137,6 +148,12 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         if (!store.Damage().empty()) {
             err << "As configurações não puderam ser lidas e valem as de fábrica: " << store.Damage() << "\n";
             return 1;
+        }
+        if (!store.KeptCopy().empty()) {
+            std::string keys;
+            for (const std::string& key : store.Dropped()) keys += (keys.empty() ? "" : ", ") + key;
+            err << "Entradas de tipo errado ou fora dos limites foram ignoradas (" << keys
+                << "); o arquivo como estava foi copiado para \"" << store.KeptCopy() << "\".\n";
         }
         if (auto loaded = store.Load(); !loaded) {
             err << "Não foi possível ler as configurações: " << loaded.Error() << "\n";
@@ -223,9 +240,23 @@ int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string&
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) return Usage(err);
+    ManagerStorage::DeclareSettingTypes();
     if (args[0] == "savefile") return SaveFile(args, dataDir, in, out, err);
     if (args[0] == "settings") return SettingsCommand(args, dataDir, out, err);
     return Usage(err);
+}
+
+std::string UnusableDataFolderMessage(const std::string& folder) {
+    if (folder.empty()) return "O Maquininha não encontrou a pasta onde guarda os seus dados e não pode abrir.";
+    std::string file = FileSystem::FileInTheWay(folder);
+    if (file.empty())
+        return "O Maquininha não conseguiu criar a pasta onde guarda os seus dados e não pode abrir:\n" + folder;
+    std::filesystem::path place = std::filesystem::path(folder).lexically_normal();
+    if (!place.has_filename()) place = place.parent_path();
+    const char* where = place == std::filesystem::path(file) ? "no lugar" : "no caminho";
+    return std::string("O Maquininha não pode abrir: ") + where +
+           " da pasta onde guarda os seus dados há um arquivo:\n" + file +
+           "\nMude o nome desse arquivo ou mova-o para outro lugar e abra o Maquininha de novo.";
 }
 
 engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words) {

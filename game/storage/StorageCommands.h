@@ -21,6 +21,10 @@ int RunStorageCommand(const std::vector<std::string>& args, const std::string& d
 int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
                       std::ostream& out, std::ostream& err);
 
+// The players' sentence for a data folder that cannot be used (`folder` as asked; empty when even the
+// default could not be found): a file in its place, or in the way of its path, is named.
+std::string UnusableDataFolderMessage(const std::string& folder);
+
 // The end-to-end scripts' `expect-saved COLOUR MONEY [TYPE:VALUE...]`: in the saved match of the data folder
 // the player of that colour ("Red", "Green", "Blue", "Purple", "Yellow", "Grey") has MONEY and his ledger
 // list holds exactly these records in order (types by name: InitialMoney, PayBank, ReceiveBank, PayPlayer,

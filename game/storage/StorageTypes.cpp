@@ -5,6 +5,9 @@
 
 namespace game {
 
-void RegisterStorageTypes() { engine::scene::TypeRegistry::Main().Register<ManagerStorage>("ManagerStorage"); }
+void RegisterStorageTypes() {
+    engine::scene::TypeRegistry::Main().Register<ManagerStorage>("ManagerStorage");
+    ManagerStorage::DeclareSettingTypes();
+}
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Registers the component types of the storage folder (ManagerStorage).
+// Registers the component types of the storage folder (ManagerStorage) and the types of the settings.
 void RegisterStorageTypes();
 
 }  // namespace game

@@ -134,8 +134,9 @@ static class Program
     }
 
     // Six players; list 0 empty, player 6's list empty (a reset in progress is not possible, but the
-    // file format allows it), the others with opening records, transfers with counterparts and, for
-    // "large", enough records to make long runs of trailing nulls in the list arrays.
+    // file format allows it), the others with opening records, transfers with and without counterparts,
+    // records without a player or with another's and, for "large", enough records to make long runs of
+    // trailing nulls in the list arrays.
     static SaveDataModel Fixture(CultureInfo culture, string size)
     {
         var root = new SaveDataModel();
@@ -154,6 +155,16 @@ static class Program
         root.transactions[3].Add(Record(2, 7, 2000, -1, culture));
         root.transactions[4].Add(Record(3, 1, 1000000000000000L, -1, culture));
         root.transactions[4].Add(Record(3, 2, 0, -1, culture));
+        // Records the format allows and the game never writes: a record without its player, one holding
+        // another player's snapshot, transfers without their counterpart.
+        var noPlayer = Record(0, 2, 700, -1, culture);
+        noPlayer.player = null;
+        root.transactions[1].Add(noPlayer);
+        root.transactions[1].Add(Record(0, 3, 300, -1, culture));
+        root.transactions[2].Add(Record(2, 4, 250, -1, culture));
+        var noPlayerWithCounterpart = Record(1, 3, 125, 0, culture);
+        noPlayerWithCounterpart.player = null;
+        root.transactions[2].Add(noPlayerWithCounterpart);
         int extra = size == "large" ? 600 : 5;
         for (int k = 0; k < extra; k++) root.transactions[3].Add(Record(2, 1 + k % 7, k * 10, k % 3 == 0 ? k % 6 : -1, culture));
         root.playWithCards = true;

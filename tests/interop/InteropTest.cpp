@@ -5,11 +5,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/layout/TemplateLibrary.h"
+#include "engine/platform/FileSystem.h"
+#include "game/GameTypes.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
+#include "game/machines/ScreenBalance.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
+#include "tests/support/AppTestFrame.h"
 
 using game::ManagerStorage;
 using game::MyUtil;
@@ -131,6 +136,77 @@ TEST_F(Interop, MonoReadsOurFiles) {
         read.erase("dateKind");
         EXPECT_EQ(read, nlohmann::json(SaveDataJson::ToJson(m)));
     }
+}
+
+// The .NET fixture holds records the game never writes but the format allows: no player snapshot,
+// another player's snapshot in a list, transfers without counterpart. The match resumes, the statements
+// show them as they stand, and the next save reads back in .NET as the file it came from.
+TEST_F(Interop, RecordsTheGameNeverWritesResumeShowAndSaveBack) {
+    std::string data = work + "/data";
+    ASSERT_TRUE(engine::platform::FileSystem::SetDataFolder(data));
+    std::string json = work + "/peer.json";
+    Mono("Assembly-CSharp", "write " + ManagerStorage::SavedGamePath() + " " + json + " pt-BR small interned");
+
+    test_support::AppTestFrame app;
+    game::RegisterGameTypes();
+    MyUtil::Reset();
+    app.Tree().SetSceneLoader([](engine::scene::SceneTree&, const std::string&) {});
+    app.Tree().LoadSceneNow("Table");
+    auto node = std::make_unique<engine::scene::Node>("ManagerStorage");
+    node->AddComponent<ManagerStorage>();
+    app.Tree().AddToScene(std::move(node));
+    ManagerStorage* storage = ManagerStorage::Instance;
+    ASSERT_NE(storage, nullptr);
+
+    auto offered = storage->GetSavedGameData();
+    ASSERT_TRUE(offered) << offered.Error();
+    ASSERT_TRUE(offered.Value().has_value());
+    EXPECT_EQ(offered.Value()->players.size(), 6u);
+    auto loaded = storage->LoadGame();
+    ASSERT_TRUE(loaded) << loaded.Error();
+    ASSERT_EQ(MyUtil::players.size(), 6u);
+
+    struct Case {
+        std::size_t player;
+        std::vector<std::string> operations, values;
+    } cases[] = {
+        {0,
+         {"Saldo inicial:", "Pagamento para Zé 😀", "Depósito do Banco:", "Pagamento para "},
+         {"+10.000", "-1.500", "+700", "-300"}},
+        {1,
+         {"Saldo inicial:", "Depósito de João", "Depósito de ", "Pagamento para João"},
+         {"+10.000", "+1.500", "+250", "-125"}},
+    };
+    auto texts = [](const std::vector<engine::scene::Handle<engine::ui::Text>>& handles) {
+        std::vector<std::string> out;
+        for (const auto& t : handles) out.push_back(t ? t->GetText() : "<none>");
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        auto& screen = app.Tree().AddToScene(engine::layout::TemplateLibrary::Main().Instantiate("ScreenBalance"));
+        auto* statement = screen.GetComponent<game::ScreenBalance>();
+        ASSERT_NE(statement, nullptr);
+        statement->Configure(MyUtil::players[c.player]);
+        EXPECT_EQ(statement->textPlayerName1->GetText(), MyUtil::players[c.player]->name);
+        EXPECT_EQ(texts(statement->transactionOperations), c.operations);
+        EXPECT_EQ(texts(statement->transactionValues), c.values);
+        screen.Destroy();
+        app.Frame();
+    }
+
+    auto saved = storage->SaveGame();
+    ASSERT_TRUE(saved) << saved.Error();
+    nlohmann::json expected = ReadJson(json);
+    expected.erase("date");
+    for (const char* program : {"Assembly-CSharp", "Plain"}) {
+        SCOPED_TRACE(program);
+        Mono(program, "read " + ManagerStorage::SavedGamePath() + " " + work + "/back.json");
+        nlohmann::json back = ReadJson(work + "/back.json");
+        back.erase("date");
+        EXPECT_EQ(back, expected);
+    }
+    MyUtil::Reset();
 }
 
 }  // namespace

@@ -30,10 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!player || player->id < 1 || static_cast<std::size_t>(player->id) > players.size() ||
             !game::MoneyMath::InRange(player->money))
             std::abort();
+    // A record's own snapshot may be missing or another player's: the list it sits in is its player.
     for (std::size_t k = 1; k < ledger.size(); ++k)
-        for (const auto& record : ledger[k])
-            if (!record.player || static_cast<std::size_t>(record.player->id) != k ||
+        for (const auto& record : ledger[k]) {
+            auto type = static_cast<int>(record.transactionType);
+            if (type < 0 || type >= static_cast<int>(game::Transaction::TransactionType::TOTAL) ||
                 !game::MoneyMath::InRange(record.valuePrice))
                 std::abort();
+            for (const auto* snapshot : {&record.player, &record.playerDestiny})
+                if (*snapshot && !game::MoneyMath::InRange((*snapshot)->money)) std::abort();
+        }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Fuzz target of the settings parser: any text either is refused or gives a store whose own text reads
-// back to the same store.
+// back to the same store, dropping nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     engine::platform::Settings again;
-    if (!again.Parse(store.Text()) || again.Entries() != store.Entries()) std::abort();
+    if (!again.Parse(store.Text()) || again.Entries() != store.Entries() || !again.Dropped().empty()) std::abort();
     return 0;
 }

@@ -34,7 +34,7 @@ TEST(Assets, TheRootIsTheNearestLayoutsFolderWithScenesAtOrAboveTheStart) {
     fs::remove_all(top);
 }
 
-// The tests run from the build folder inside the source tree: the default root is the tree's layouts/.
+// The test programs read the source tree's layouts/, wherever they were built and run.
 TEST(Assets, TheDefaultRootHoldsTheAppsScenes) { EXPECT_TRUE(Assets::Exists("scenes/Intro.json")) << Assets::Root(); }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/LocalDate.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 
 using engine::platform::FileSystem;
@@ -72,6 +73,69 @@ TEST_F(PlatformStoreTest, DamagedSettingsFilesReadAsEmptyOrSkipTheBadEntries) {
     Settings store(path);
     EXPECT_FALSE(store.Load());
     EXPECT_FALSE(store.Flush());
+}
+
+// Entries that do not parse, or hold another type than the one declared for their key, are dropped from
+// the store; the file stays as it was with a copy beside it, which later flushes leave alone, and the
+// dropped keys are logged.
+TEST_F(PlatformStoreTest, DroppedSettingsEntriesAreKeptInACopy) {
+    Settings::ExpectType("Nivel", Settings::Type::Int);
+    Settings::ExpectType("Apelido", Settings::Type::String);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {"an integer where a string belongs", R"({"Apelido": {"int": 50000}, "Outro": {"int": 1}})", {"Apelido"}},
+        {"a float where an integer belongs", R"({"Nivel": {"float": 1}})", {"Nivel"}},
+        {"an integer beyond 32 bits",
+         R"({"Outro": {"int": 4294967296}, "Nivel": {"int": -2147483649}})",
+         {"Nivel", "Outro"}},
+        {"a float beyond its range", R"({"Outro": {"float": 1e39}})", {"Outro"}},
+        {"an unknown type, a bare value, two types",
+         R"({"A": {"bool": true}, "B": 5, "C": {"int": 1, "float": 1}})",
+         {"A", "B", "C"}},
+        {"nothing wrong", R"({"Nivel": {"int": 1}, "Apelido": {"string": "x"}, "Outro": {"float": 0.5}})", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = folder + "/" + std::to_string(++n);
+        std::filesystem::create_directory(data);
+        std::ofstream(data + "/settings.json") << c.content;
+        ASSERT_TRUE(FileSystem::SetDataFolder(data));
+        engine::platform::Log::Clear();
+        Settings& store = Settings::Default();
+        EXPECT_EQ(store.Dropped(), c.dropped);
+        for (const std::string& key : c.dropped) EXPECT_FALSE(store.HasKey(key)) << key;
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            if (entry.path().filename().string().starts_with("settings.json.damaged-"))
+                copies.push_back(entry.path().string());
+        auto text = [](const std::string& path) {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(text(data + "/settings.json"), c.content);
+        if (c.dropped.empty()) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(store.KeptCopy(), "");
+            EXPECT_TRUE(engine::platform::Log::Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(store.KeptCopy(), copies[0]);
+        EXPECT_EQ(text(copies[0]), c.content);
+        std::string keys;
+        for (const std::string& key : c.dropped) keys += (keys.empty() ? "" : ", ") + key;
+        EXPECT_TRUE(engine::platform::Log::Contains("settings: entries of a wrong type or out of range dropped (" +
+                                                    keys + "); the file is kept as \"" + copies[0] + "\""));
+        store.SetInt("Nivel", 2);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(text(copies[0]), c.content);
+        EXPECT_TRUE(store.Damage().empty());
+    }
 }
 
 TEST_F(PlatformStoreTest, AtomicWriteReplacesWholeFilesOnly) {

@@ -117,7 +117,7 @@ TEST_F(ManagerStorageTest, SettingsSurviveARestart) {
     storage->SetMusicVolume(0.7f);
     storage->SetSoundVolume(0.0f);
     storage->SetMute(1);
-    storage->SetInitialMoney(-25000);
+    storage->SetInitialMoney(25000);
     // The game-mode keys are written without a flush; the next setter makes them durable.
     Settings::Default().SetInt("BonusGame", 1);
     Settings disk(folder.File("settings.json"));
@@ -132,7 +132,7 @@ TEST_F(ManagerStorageTest, SettingsSurviveARestart) {
     EXPECT_EQ(storage->GetMusicVolume(), 0.7f);
     EXPECT_EQ(storage->GetSoundVolume(), 0.0f);
     EXPECT_EQ(storage->GetMute(), 1);
-    EXPECT_EQ(storage->GetInitialMoney(), -25000);
+    EXPECT_EQ(storage->GetInitialMoney(), 25000);
     EXPECT_EQ(Settings::Default().GetInt("BonusGame", 0), 1);
     EXPECT_EQ(Settings::Default().GetInt("UnexpectedGame", 0), 0);
 }
@@ -468,14 +468,72 @@ TEST_F(ManagerStorageTest, AnUnreadableSettingsFileIsKeptAside) {
     }
 }
 
-TEST_F(ManagerStorageTest, AnInitialValueBeyondTheBoundOfBalancesFallsBackToTheDefault) {
-    for (const char* text : {"9223372036854775807", "1000000000000001", "-1000000000000001"}) {
-        SCOPED_TRACE(text);
-        Settings::Default().SetString("InitialValue", text);
-        EXPECT_EQ(storage->GetInitialMoney(), 10000);
+// An entry of another type than its key's (a hand-edited file) gives the default like a missing one, but
+// the file as it was stays in a copy.
+TEST_F(ManagerStorageTest, WrongTypedSettingsAreKeptInACopyAndTheDefaultsApply) {
+    const std::string content =
+        R"({"InitialValue": {"int": 50000}, "Mute": {"float": 1}, "MusicVolume": {"float": 0.2},)"
+        R"( "SoundVolume": {"string": "0.3"}, "BonusGame": {"int": 4294967296}, "UnexpectedGame": {"float": 1}})";
+    storage_test::TestFolder other;
+    std::ofstream(other.File("settings.json")) << content;
+    engine::platform::Log::Clear();
+    EXPECT_EQ(storage->GetInitialMoney(), 10000);
+    EXPECT_EQ(storage->GetMute(), 0);
+    EXPECT_EQ(storage->GetMusicVolume(), 0.2f);
+    EXPECT_EQ(storage->GetSoundVolume(), 0.5f);
+    EXPECT_EQ(Settings::Default().GetInt("BonusGame", 0), 0);
+    EXPECT_EQ(Settings::Default().GetInt("UnexpectedGame", 0), 0);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(other.path))
+        if (entry.path().filename().string().starts_with("settings.json.damaged-")) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+    EXPECT_TRUE(engine::platform::Log::Contains(
+        "settings: entries of a wrong type or out of range dropped (BonusGame, InitialValue, Mute, SoundVolume, "
+        "UnexpectedGame); the file is kept as \"" +
+        copies[0] + "\""));
+}
+
+// A hand-edited starting amount takes the bounds of the settings command: outside them it is brought to
+// the nearest end, stored and logged once; a text that is no whole number gives the default.
+TEST_F(ManagerStorageTest, AnInitialValueOutsideTheTypedRangeIsClampedAndLogged) {
+    struct Case {
+        const char* text;
+        std::int64_t used;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"0", 0, false},
+        {"99999999", 99999999, false},
+        {"-5000", 0, true},
+        {"-1", 0, true},
+        {"100000000", 99999999, true},
+        {"1000000000000000", 99999999, true},
+        {"9223372036854775807", 99999999, true},
+        {"123456789012345678901234567890", 99999999, true},
+        {"-123456789012345678901234567890", 0, true},
+        {"dez mil", 10000, false},
+        {"1e15", 10000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings::Default().SetString("InitialValue", c.text);
+        engine::platform::Log::Clear();
+        EXPECT_EQ(storage->GetInitialMoney(), c.used);
+        std::string line = std::string("settings: InitialValue \"") + c.text + "\" is outside 0 to 99999999; " +
+                           std::to_string(c.used) + " is used";
+        EXPECT_EQ(engine::platform::Log::Contains(line), c.logged);
+        EXPECT_EQ(Settings::Default().GetString("InitialValue"), std::to_string(c.used));
+        if (std::to_string(c.used) != c.text) {  // written over, and flushed
+            Settings disk(folder.File("settings.json"));
+            ASSERT_TRUE(disk.Load());
+            EXPECT_EQ(disk.GetString("InitialValue"), std::to_string(c.used));
+        }
+        engine::platform::Log::Clear();
+        EXPECT_EQ(storage->GetInitialMoney(), c.used);
+        EXPECT_TRUE(engine::platform::Log::Lines().empty());
     }
-    Settings::Default().SetString("InitialValue", "1000000000000000");
-    EXPECT_EQ(storage->GetInitialMoney(), 1000000000000000);
 }
 
 }  // namespace

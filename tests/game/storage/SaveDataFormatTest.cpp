@@ -264,11 +264,13 @@ TEST(SaveDataFormat, ContentThatWouldBreakTheGameIsRefused) {
         {"colour text with three parts", [](SaveDataModel& m) { m.transactions[1][0].player->pinColor = "1#1#1"; },
          "unreadable colour"},
         {"unknown record type", [](SaveDataModel& m) { m.transactions[2][1].transactionType = 8; }, "unknown type"},
-        {"a record in another player's list", [](SaveDataModel& m) { m.transactions[1][1].player = m.players[0]; },
-         "record 2 of ledger list 1 belongs to the player with the id 2"},
+        {"a name longer than the reader takes",
+         [](SaveDataModel& m) { m.transactions[1][1].playerDestiny->name = std::string(64 * 1024 + 1, 'x'); },
+         "65537 bytes"},
+        {"a counterpart of an unknown colour",
+         [](SaveDataModel& m) { m.transactions[1][1].playerDestiny->pinColorEnum = -1; }, "unknown colour -1"},
         {"a record in list 0", [](SaveDataModel& m) { m.transactions[0].push_back(m.transactions[1][0]); },
          "record 1 of ledger list 0 is in list 0"},
-        {"a record without its player", [](SaveDataModel& m) { m.transactions[2][0].player.reset(); }, "has no player"},
         {"a balance beyond the bound",
          [](SaveDataModel& m) { m.players[1].money = game::MoneyMath::MAX_MAGNITUDE + 1; },
          "has a balance of 1000000000000001"},
@@ -294,6 +296,45 @@ TEST(SaveDataFormat, ContentThatWouldBreakTheGameIsRefused) {
         auto read = SaveDataFormat::Read(SaveDataFormat::Write(m));
         ASSERT_FALSE(read);
         EXPECT_NE(read.Error().find(c.reason), std::string::npos) << read.Error();
+    }
+}
+
+// The list a record sits in is its player: a record without a player snapshot, with another player's, or a
+// transfer without counterpart (all in files of the .NET peer) reads, and writes back as it stands. What
+// the statement or a sum could not take stays refused (above).
+TEST(SaveDataFormat, RecordsWithoutTheirOwnPlayerOrCounterpartAreKept) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveDataModel&)> change;
+    };
+    const Case cases[] = {
+        {"a record without its player", [](SaveDataModel& m) { m.transactions[2][0].player.reset(); }},
+        {"every record without its player",
+         [](SaveDataModel& m) {
+             for (auto& list : m.transactions)
+                 for (auto& t : list) t.player.reset();
+         }},
+        {"another player's snapshot", [](SaveDataModel& m) { m.transactions[1][1].player = m.players[0]; }},
+        {"a snapshot of an id no player has",
+         [](SaveDataModel& m) {
+             m.transactions[2][1].player->id = -7;
+             m.transactions[2][1].playerDestiny->id = 99;
+         }},
+        {"a payment without counterpart", [](SaveDataModel& m) { m.transactions[1][1].playerDestiny.reset(); }},
+        {"a deposit without counterpart nor player",
+         [](SaveDataModel& m) {
+             m.transactions[2][1].playerDestiny.reset();
+             m.transactions[2][1].player.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDataModel m = SampleMatch();
+        c.change(m);
+        EXPECT_EQ(SaveDataFormat::Check(m), "");
+        auto read = SaveDataFormat::Read(SaveDataFormat::Write(m));
+        ASSERT_TRUE(read) << read.Error();
+        EXPECT_TRUE(read.Value() == m);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -62,8 +63,6 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
     nobody["transactions"] = nlohmann::json::array({nlohmann::json::array()});
     nlohmann::json oneColour = nlohmann::json::parse(MATCH_JSON);
     oneColour["players"][0]["pinColorEnum"] = 0;
-    nlohmann::json foreign = nlohmann::json::parse(MATCH_JSON);
-    foreign["transactions"][2][0]["player"]["id"] = 1;
     nlohmann::json rich = nlohmann::json::parse(MATCH_JSON);
     rich["players"][0]["money"] = 9223372036854775807LL;
     struct Case {
@@ -85,10 +84,6 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
         {"unknown command", {"savefile", "erase", damaged}, "", "usage:"},
         {"no players", {"savefile", "make", folder.File("a.bkk")}, nobody.dump(), "não foi gravada (no players)"},
         {"two players, one colour", {"savefile", "make", folder.File("a.bkk")}, oneColour.dump(), "share a colour"},
-        {"a record in another player's list",
-         {"savefile", "make", folder.File("a.bkk")},
-         foreign.dump(),
-         "belongs to the player with the id 1"},
         {"a balance near the 64-bit limit",
          {"savefile", "make", folder.File("a.bkk")},
          rich.dump(),
@@ -102,6 +97,60 @@ TEST(StorageCommands, SaveFileFailuresExitWithOneAndAReason) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
     EXPECT_FALSE(engine::platform::FileSystem::Exists(folder.File("a.bkk")));
+}
+
+// Records of the .NET peer that this app never writes: another player's snapshot in a list, none at all,
+// a transfer without counterpart.
+TEST(StorageCommands, SaveFileMakeKeepsRecordsWithoutTheirOwnPlayer) {
+    storage_test::TestFolder folder;
+    nlohmann::json peer = nlohmann::json::parse(MATCH_JSON);
+    peer["transactions"][2][0]["player"]["id"] = 1;
+    peer["transactions"][1][0]["playerDestiny"] = nullptr;
+    nlohmann::json orphan = peer["transactions"][2][0];
+    orphan["player"] = nullptr;
+    peer["transactions"][2].push_back(orphan);
+    std::string file = folder.File("peer.bkk");
+    Outcome make = Command({"savefile", "make", file}, peer.dump());
+    ASSERT_EQ(make.code, 0) << make.err;
+    Outcome show = Command({"savefile", "show", file});
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out), peer);
+}
+
+// A match the app's reader would refuse is not written, and a file already at the path stays as it was.
+TEST(StorageCommands, SaveFileMakeRefusesWhatTheAppCannotReadAndLeavesTheFile) {
+    storage_test::TestFolder folder;
+    std::string file = folder.File("partida.bkk");
+    ASSERT_EQ(Command({"savefile", "make", file}, MATCH_JSON).code, 0);
+    auto bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const std::string longName(64 * 1024 + 1, 'a');
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a player's name over 64 KiB", [&](nlohmann::json& m) { m["players"][0]["name"] = longName; },
+         "65537 bytes, longer than the 65536"},
+        {"a counterpart's name over 64 KiB",
+         [&](nlohmann::json& m) { m["transactions"][1][0]["playerDestiny"]["name"] = longName; }, "65537 bytes"},
+        {"a colour text over 64 KiB that reads",
+         [&](nlohmann::json& m) { m["players"][1]["pinColor"] = "1#1#1#1#" + longName; }, "bytes, longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json m = nlohmann::json::parse(MATCH_JSON);
+        c.change(m);
+        Outcome run = Command({"savefile", "make", file}, m.dump());
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("não foi gravada"), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_EQ(bytes(), before);
+    }
 }
 
 TEST(StorageCommands, SettingsSetAndShow) {
@@ -154,6 +203,18 @@ TEST(StorageCommands, TheLargestInitialValueThePopupTakesIsAccepted) {
     engine::platform::Settings disk(folder.File("settings.json"));
     ASSERT_TRUE(disk.Load());
     EXPECT_EQ(disk.GetString("InitialValue"), "99999999");
+}
+
+// Entries of a wrong type are left out of the store and the file as it was is copied beside it.
+TEST(StorageCommands, SettingsShowNamesTheEntriesOfAWrongTypeAndTheirCopy) {
+    storage_test::TestFolder folder;
+    storage_test::TestFolder other;
+    std::ofstream(folder.File("settings.json")) << R"({"Mute": {"float": 1}, "MusicVolume": {"float": 0.25}})";
+    Outcome show = Command({"--data-dir", folder.path, "settings", "show"});
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out), nlohmann::json::parse(R"({"MusicVolume": {"float": 0.25}})"));
+    EXPECT_NE(show.err.find("ignoradas (Mute)"), std::string::npos) << show.err;
+    EXPECT_NE(show.err.find("settings.json.damaged-"), std::string::npos) << show.err;
 }
 
 TEST(StorageCommands, SettingsShowReportsADamagedFileKeptAside) {
