@@ -134,6 +134,13 @@ void ManagerStorage::SetMute(std::int32_t enable) {
     Flush();
 }
 
+bool ManagerStorage::GetHidePayPlayerHelp() { return Store().GetInt(KEY_HIDE_PAY_PLAYER_HELP, 0) != 0; }
+
+void ManagerStorage::SetHidePayPlayerHelp(bool hidden) {
+    Store().SetInt(KEY_HIDE_PAY_PLAYER_HELP, hidden ? 1 : 0);
+    Flush();
+}
+
 std::int64_t ManagerStorage::GetInitialMoney() {
     const Settings::Value* v = Store().Find(KEY_INITIAL_VALUE);
     if (v && std::holds_alternative<std::string>(*v)) {
