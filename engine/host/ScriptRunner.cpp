@@ -146,7 +146,7 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
         if (args.size() != 1) return Status::Failure("expects one Component.Member");
         auto node = FindPressTarget(args[0]);
         if (node) return Status::Failure("a visible node is bound to " + args[0]);
-        if (node.Error().rfind("nothing visible", 0) == 0) return Success();
+        if (node.Error().rfind("nothing", 0) == 0) return Success();  // nothing bound, or nothing of it on show
         return node.As<platform::Done>();
     }
     if (c == "touch") return TouchCommand(args);
