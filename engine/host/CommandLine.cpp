@@ -59,7 +59,8 @@ const char* CommandLine::Usage() {
            "  savefile make FILE        write FILE from the JSON of `savefile show` on standard input\n"
            "  settings show             every stored setting with its type, as JSON\n"
            "  settings set KEY VALUE    store one setting: MusicVolume and SoundVolume 0 to 1, Mute,\n"
-           "                            BonusGame and UnexpectedGame 0 or 1, InitialValue 0 to 99999999\n";
+           "                            BonusGame, UnexpectedGame and HidePayPlayerHelp 0 or 1,\n"
+           "                            InitialValue 0 to 99999999\n";
 }
 
 platform::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {

@@ -6,12 +6,14 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 
 #include "engine/host/ButtonLayoutCheck.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/input/HitTest.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NumberText.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/scene/TypeInfo.h"
@@ -138,6 +140,15 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
     const auto& c = line.command;
     const auto& args = line.args;
     if (c == "press") return Press(args);
+    if (c == "drag") return Drag(args);
+    if (c == "expect-setting") return ExpectSetting(args);
+    if (c == "expect-hidden") {
+        if (args.size() != 1) return Status::Failure("expects one Component.Member");
+        auto node = FindPressTarget(args[0]);
+        if (node) return Status::Failure("a visible node is bound to " + args[0]);
+        if (node.Error().rfind("nothing", 0) == 0) return Success();  // nothing bound, or nothing of it on show
+        return node.As<platform::Done>();
+    }
     if (c == "touch") return TouchCommand(args);
     if (c == "card") return CardCommand(args);
     if (c == "at-size") return AtSize(line);
@@ -272,6 +283,60 @@ platform::Result<Node*> ScriptRunner::FindPressTarget(const std::string& target)
     return coveredError(covered, coveredBy);
 }
 
+Status ScriptRunner::Drag(const std::vector<std::string>& args) {
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "frames"))
+        return Status::Failure("expects Component.Member DX,DY [frames N]");
+    int frames = DEFAULT_DRAG_FRAMES;
+    if (args.size() == 4) {
+        auto value = ParseNumber(args[3]);
+        if (!value || *value < 1 || *value > 100000) return Status::Failure("not a frame count: " + args[3]);
+        frames = static_cast<int>(*value);
+    }
+    auto comma = args[1].find(',');
+    auto dx = comma == std::string::npos ? std::nullopt : ParseNumber(args[1].substr(0, comma));
+    auto dy = comma == std::string::npos ? std::nullopt : ParseNumber(args[1].substr(comma + 1));
+    if (!dx || !dy || std::fabs(*dx) > MAX_COORDINATE || std::fabs(*dy) > MAX_COORDINATE)
+        return Status::Failure("not an offset DX,DY: " + args[1]);
+    auto node = FindPressTarget(args[0]);
+    if (!node) return node.As<platform::Done>();
+    auto& input = input::Input::Main();
+    const Vector2 centre = scene::WorldTransform(**node).Apply({0.0f, 0.0f});
+    const float scale = loop.Tree().ContentScale();
+    const Vector2 end{centre.x + static_cast<float>(*dx) * scale, centre.y + static_cast<float>(*dy) * scale};
+    const std::int64_t finger = nextFingerId++;
+    input.Push({input::InputEvent::Type::FingerDown, finger, input.LayoutToPixels(centre)});
+    RunFrames(1);
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        const Vector2 at{centre.x + (end.x - centre.x) * t, centre.y + (end.y - centre.y) * t};
+        input.Push({input::InputEvent::Type::FingerMove, finger, input.LayoutToPixels(at)});
+        RunFrames(1);
+    }
+    RunFrames(1);
+    input.Push({input::InputEvent::Type::FingerUp, finger, input.LayoutToPixels(end)});
+    RunFrames(1);
+    return Success();
+}
+
+Status ScriptRunner::ExpectSetting(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Status::Failure("expects a key and a value");
+    const platform::Settings& store = platform::Settings::Default();
+    const platform::Settings::Value* value = store.Find(args[0]);
+    if (!value) return Status::Failure("no setting " + args[0] + " is stored");
+    if (const float* f = std::get_if<float>(value)) {
+        auto expected = ParseNumber(args[1]);
+        if (!expected) return Status::Failure("not a number: " + args[1]);
+        if (std::fabs(static_cast<double>(*f) - *expected) > SETTING_TOLERANCE)
+            return Status::Failure(args[0] + " is " + platform::NumberText::Float(*f));
+        return Success();
+    }
+    const std::string shown = std::holds_alternative<std::int32_t>(*value)
+                                  ? std::to_string(std::get<std::int32_t>(*value))
+                                  : std::get<std::string>(*value);
+    if (shown != args[1]) return Status::Failure(args[0] + " is " + shown);
+    return Success();
+}
+
 void ScriptRunner::Tap(Vector2 pixels) {
     auto& input = input::Input::Main();
     std::int64_t finger = nextFingerId++;
@@ -298,8 +363,9 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
         return platform::NumberText::Float(pixels.x / width) + " " +
                platform::NumberText::Float(1.0f - pixels.y / height);
     }
-    static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved",
-                                          "expect-buttons-fit"};
+    static const char* const QUERIES[] = {"expect",       "expect-scene",       "expect-balance",
+                                          "expect-saved", "expect-buttons-fit", "expect-setting",
+                                          "expect-hidden"};
     if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))
         return Answer::Failure("not a query: " + line.command);
     if (Status held = Execute(line); !held) return held.As<std::string>();

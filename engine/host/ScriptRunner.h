@@ -18,7 +18,9 @@ class FrameLoop;
 // Commands: press T.M | press T.M[i] | touch X,Y [X,Y...] [frames N] | key NAME | type "text" | wait S | frames N |
 //           shot NAME | expect T.F[i] "text" | expect-scene NAME | expect-balance COLOUR AMOUNT |
 //           expect-saved WORDS... | log "text" | card COLOUR | at-size WxH COMMAND... |
-//           expect-buttons-fit (ButtonLayoutCheck: what can be tapped lies on the screen, nothing overlaps).
+//           expect-buttons-fit (ButtonLayoutCheck: what can be tapped lies on the screen, nothing overlaps) |
+//           drag T.M DX,DY [frames N] | expect-setting KEY VALUE | expect-hidden T.M (nothing on show is
+//           bound to it: the opposite of what `press` needs).
 // `card COLOUR` lays the card of that colour as two touches held for DEFAULT_TOUCH_FRAMES frames (the game
 // says where). `at-size WxH COMMAND...` runs the command only on a screen of W x H pixels (a script played
 // at several sizes states what differs with the size).
@@ -30,6 +32,10 @@ public:
     static constexpr double FRAME_STEP = 1.0 / 60.0;
     // Frames a `touch` holds its touches when no `frames N` is given.
     static constexpr int DEFAULT_TOUCH_FRAMES = 3;
+    // Frames a `drag` takes to move its finger when no `frames N` is given.
+    static constexpr int DEFAULT_DRAG_FRAMES = 20;
+    // How far a stored float may be from the value `expect-setting` names.
+    static constexpr double SETTING_TOLERANCE = 0.02;
 
     // The balance of the player of a colour name (the game provides it), or the reason there is none.
     using BalanceQuery = std::function<platform::Result<std::int64_t>(const std::string& colour)>;
@@ -69,6 +75,11 @@ public:
 private:
     platform::Status Execute(const ScriptLine& line);
     platform::Status Press(const std::vector<std::string>& args);
+    // drag T.M DX,DY [frames N]: a finger down on the node as `press` finds it, moved by (DX, DY) frame
+    // units in N frames (default 20), held one frame there, then lifted.
+    platform::Status Drag(const std::vector<std::string>& args);
+    // expect-setting KEY VALUE: the stored setting (a float within 0.02, or exactly an integer or text).
+    platform::Status ExpectSetting(const std::vector<std::string>& args);
     platform::Status TouchCommand(const std::vector<std::string>& args);
     platform::Status CardCommand(const std::vector<std::string>& args);
     platform::Status AtSize(const ScriptLine& line);

@@ -51,11 +51,11 @@ public:
     static inline const std::string TEXT_MACHINE_HELP_MESSAGE_3 =
         "Escolha a sua cor no espaço abaixo para receber seu saldo inicial.";
     static inline const std::string TEXT_NO_MONEY =
-        "############### seu saldo é insuficiente para realizar essa operação. Use as seguintes opções para obter "
-        "mais fundos:\n\nVender Imóveis de um Terreno\nVender títulos a um jogador\nHipotecar um título\n\nTente "
+        "###############, seu saldo é insuficiente para realizar essa operação. Use as seguintes opções para obter "
+        "mais fundos:\n\nVender imóveis de um terreno\nVender títulos a um jogador\nHipotecar um título\n\nTente "
         "novamente após obter mais fundos.";
     static inline const std::string TEXT_ERROR_MACHINE_1a = "Não foi possível ler o seu cartão.";
-    static inline const std::string TEXT_ERROR_MACHINE_1b = "Encoste o seu cartão no espaço abaixo novamente";
+    static inline const std::string TEXT_ERROR_MACHINE_1b = "Encoste o seu cartão no espaço abaixo novamente.";
     static inline const std::string TEXT_ERROR_MACHINE_2a = "Essa cor não é a cor esperada.";
     static inline const std::string TEXT_ERROR_MACHINE_2b = "Escolha outra cor";
     static inline const std::string TEXT_ERROR_MACHINE_2c = "Essa cor já foi escolhida.";
@@ -66,7 +66,7 @@ public:
     static inline const std::string TEXT_FINISH_GAME =
         "Todas as informações dos jogadores desta partida serão apagadas!";
     static inline const std::string TEXT_HAS_SAVED_GAME =
-        "Encontramos uma partida do dia ############### que não foi terminada";
+        "Encontramos uma partida do dia ############### que não foi terminada.";
 
     // The unexpected-event deck, 20 cards.
     static const std::vector<CardUnexpected> CARDS;

@@ -137,7 +137,7 @@ void ScreenMachine::Start() {
     } else {
         SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_2a);
         SetText(textMessageMachine2b, MyUtil::TEXT_ERROR_MACHINE_2b);
-        Show(buttonHelp, false);
+        Show(buttonHelp, helpAction != nullptr);
         Show(playerColorsWithoutCards, true);
         DisableUnusedColors();
     }
@@ -174,7 +174,7 @@ void ScreenMachine::DisableUnusedColors() {
             default: throw std::runtime_error(ERROR_COLOR);
         }
     }
-    for (ColorPinType color : refusedColors) Show(ColorButton(color), false);
+    for (const Refusal& refusal : refusedColors) Show(ColorButton(refusal.color), false);
 }
 
 engine::scene::Handle<engine::scene::Node> ScreenMachine::ColorButton(ColorPinType color) const {
@@ -189,15 +189,30 @@ engine::scene::Handle<engine::scene::Node> ScreenMachine::ColorButton(ColorPinTy
     }
 }
 
-void ScreenMachine::RefuseColor(ColorPinType color) {
+void ScreenMachine::RefuseColor(ColorPinType color, std::string lineA, std::string lineB) {
     Show(ColorButton(color), false);
-    if (!IsRefused(color)) refusedColors.push_back(color);
+    if (!IsRefused(color)) refusedColors.push_back({color, std::move(lineA), std::move(lineB)});
 }
 
-bool ScreenMachine::IsRefused(ColorPinType color) const {
-    for (ColorPinType refused : refusedColors)
-        if (refused == color) return true;
-    return false;
+bool ScreenMachine::IsRefused(ColorPinType color) const { return RefusalOf(color) != nullptr; }
+
+const ScreenMachine::Refusal* ScreenMachine::RefusalOf(ColorPinType color) const {
+    for (const Refusal& refusal : refusedColors)
+        if (refusal.color == color) return &refusal;
+    return nullptr;
+}
+
+void ScreenMachine::Abandon() {
+    isFinished = true;
+    StopReader();
+}
+
+void ScreenMachine::SetHelp(std::function<void()> help) {
+    helpAction = std::move(help);
+    if (!MyUtil::playWithCards && HasStarted()) {
+        Show(buttonHelp, helpAction != nullptr);
+        TidyBubbles();
+    }
 }
 
 bool ScreenMachine::IsTransferMode() const {
@@ -211,9 +226,9 @@ bool ScreenMachine::IsTakenAway() const { return MachineReceipt::IsTakenAway(Get
 
 void ScreenMachine::OnReadCard(ColorPinType pinColor) {
     if (isFinished || IsTakenAway()) return;
-    if (IsRefused(pinColor)) {
-        SetText(textMessageMachine2a, MyUtil::TEXT_ERROR_MACHINE_2a);
-        SetText(textMessageMachine2b, "");
+    if (const Refusal* refusal = RefusalOf(pinColor)) {
+        SetText(textMessageMachine2a, refusal->lineA);
+        SetText(textMessageMachine2b, refusal->lineB);
         ShowProblem();
         return;
     }
@@ -281,10 +296,10 @@ void ScreenMachine::ShowProblem() {
 
 void ScreenMachine::TidyBubbles() {
     const bool helpShown = buttonHelp.Get() && buttonHelp.Get()->ActiveSelf();
-    if (!helpShown) {
-        for (Node* bubble : {stepMachine1.Get(), stepMachine2.Get()})
-            if (bubble) bubble->position.x = 0.0f;
-    }
+    Node* bubbles[] = {stepMachine1.Get(), stepMachine2.Get()};
+    if (!bubbleX) bubbleX = {bubbles[0] ? bubbles[0]->position.x : 0.0f, bubbles[1] ? bubbles[1]->position.x : 0.0f};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (bubbles[i]) bubbles[i]->position.x = helpShown ? (*bubbleX)[i] : 0.0f;
     Text* first = textMessageMachine2a.Get();
     Text* second = textMessageMachine2b.Get();
     Node* bubble = stepMachine2.Get();
@@ -395,6 +410,11 @@ void ScreenMachine::OnClickCancel() {
 
 void ScreenMachine::OnClickMachineHelp() {
     ManagerAudio::Play(Sound::Popup);
+    if (helpAction) {
+        auto help = helpAction;
+        help();
+        return;
+    }
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupHelpCard);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,10 +120,15 @@ public:
     void EnableCardRead(float seconds);
     // Shows exactly the colour buttons of the roster's players, less the refused colours.
     void DisableUnusedColors();
-    // Hides the colour's button and turns a card of that colour away ("Essa cor não é a cor esperada."):
-    // the player of that colour is not the one this machine waits for.
-    void RefuseColor(ColorPinType color);
+    // Hides the colour's button and turns a card of that colour away with the two lines of the problem
+    // bubble (by default "Essa cor não é a cor esperada." alone): the player of that colour is not the one
+    // this machine waits for.
+    void RefuseColor(ColorPinType color, std::string lineA = MyUtil::TEXT_ERROR_MACHINE_2a, std::string lineB = "");
     bool IsRefused(ColorPinType color) const;
+    // The machine is left before it has finished (the table's back button): nothing more is accepted.
+    void Abandon();
+    // The help button opens what `help` opens instead of the card help, and shows in colour mode too.
+    void SetHelp(std::function<void()> help);
     // A colour presented by the reader or by a colour button.
     void OnReadCard(ColorPinType pinColor);
 
@@ -165,7 +171,8 @@ private:
         engine::scene::Vector3 position;
         engine::scene::Vector2 size;
     };
-    std::optional<Placement> messageAPlacement;  // the template's, kept at the first tidying
+    std::optional<Placement> messageAPlacement;   // the template's, kept at the first tidying
+    std::optional<std::array<float, 2>> bubbleX;  // the two bubbles' template places beside the help button
     // Transfer mode applies to a payer's machine, and to a receiver's machine that knows its payer.
     bool IsTransferMode() const;
     // The table has gone back below step 3 while this machine is still kept for step 3 or 4.
@@ -174,9 +181,17 @@ private:
     void OnReadCardSingle(ColorPinType pinColor);
     Handle<Node> ColorButton(ColorPinType color) const;
 
+    struct Refusal {
+        ColorPinType color;
+        std::string lineA;
+        std::string lineB;
+    };
+    const Refusal* RefusalOf(ColorPinType color) const;
+
     bool isFinished = false;
     bool hasPrinted = false;
-    std::vector<ColorPinType> refusedColors;
+    std::vector<Refusal> refusedColors;
+    std::function<void()> helpAction;
     // Bumped whenever a pending arming must no longer take effect (printed, finished).
     std::uint64_t armGeneration = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/anim/TweenService.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphemes.h"
 #include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerPopup.h"
@@ -28,7 +29,7 @@ const char* const ERROR_STEP = "!!! ERRO !!! PopupNewPlayer - Step inválido";
 const char* const ERROR_COLOR = "!!! ERRO !!! PopupNewPlayer - Cor do jogador inexistente: ";
 const std::string EMPTY_ROW = "- - - - - - - ";
 const std::string NO_NAME = "Jogador ";
-const std::string WELCOME = "Bem vindo, ";
+const std::string WELCOME = "Bem-vindo, ";
 const std::string TEXT_EMPTY_NAME = "Digite seu nome";
 const std::string LABEL_CARD = "REGISTRAR CARTÃO";
 const std::string LABEL_COLOUR = "ESCOLHER COR";
@@ -36,7 +37,7 @@ const std::string MESSAGE_CARD = "Encoste o seu cartão no espaço abaixo";
 
 // The instruction above the name input for 0 to 5 players registered.
 const char* const TEXT_MSG[] = {
-    "Vamos registrar os jogadores que \n vão partipar dessa partida. \n \nEscreva o nome do <b>primeiro jogador</b>.",
+    "Vamos registrar os jogadores que \n vão participar dessa partida. \n \nEscreva o nome do <b>primeiro jogador</b>.",
     "Escreva o nome do <b>segundo jogador</b>.",
     "Escreva o nome do <b>terceiro jogador</b>.",
     "Escreva o nome do <b>quarto jogador</b>.",
@@ -111,6 +112,7 @@ void ScreenNewPlayer::Describe(engine::scene::ComponentType<ScreenNewPlayer>& t)
         .Field("buttonCircleGrey", &T::buttonCircleGrey)
         .Field("textMsg", &T::textMsg)
         .Handler("OnClickNext", &T::OnClickNext)
+        .Handler("OnNameChanged", &T::OnNameChanged)
         .Handler("OnClickMachineHelp", &T::OnClickMachineHelp)
         .Handler("OnClickRegisterAnother", &T::OnClickRegisterAnother)
         .Handler("OnClickRedo", &T::OnClickRedo)
@@ -218,6 +220,17 @@ void ScreenNewPlayer::OnClickNext() {
         GoToStep(2);
     else
         SetText(textStatus, TEXT_EMPTY_NAME);
+}
+
+void ScreenNewPlayer::OnNameChanged() {
+    const auto* input = inputName.Get();
+    const std::size_t length = input ? engine::ui::Graphemes::Count(input->GetText()) : 0;
+    const bool atLimit = length >= static_cast<std::size_t>(NAME_CHARACTER_LIMIT);
+    const auto* status = textStatus.Get();
+    if (atLimit)
+        SetText(textStatus, TEXT_NAME_LIMIT);
+    else if (status && (status->GetText() == TEXT_NAME_LIMIT || (length > 0 && status->GetText() == TEXT_EMPTY_NAME)))
+        SetText(textStatus, "");
 }
 
 void ScreenNewPlayer::GoToStep(int step) {

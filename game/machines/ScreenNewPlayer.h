@@ -56,6 +56,8 @@ public:
     static constexpr int PAPER_ROWS = 5;
     // Longest name, in characters: it fits the receipt, the ranking rows and the statements.
     static constexpr int NAME_CHARACTER_LIMIT = 12;
+    // Shown under the name while it is as long as it may be (further keys add nothing).
+    static inline const std::string TEXT_NAME_LIMIT = "Máximo de 12 caracteres";
     // Seconds before the reader takes a new card after a colour already taken.
     static constexpr float REARM_SECONDS = 1.0f;
     static constexpr float DIMMED_ALPHA = 0.3f;
@@ -116,6 +118,8 @@ public:
     void Start() override;
 
     void OnClickNext();
+    // The name field changed: at the limit the status line says so; below it the note goes.
+    void OnNameChanged();
     void OnClickMachineHelp();
     void OnClickRegisterAnother();
     void OnClickRedo();

@@ -187,7 +187,7 @@ void ManagerMiniGame::ShowPopupFinal() {
     }
     Show(popupFinal, true);
     const std::string amount = MyUtil::FormatTextMoney(salary);
-    SetText(textFinalCoins, std::to_string(coins) + TEXT_COINS);
+    SetText(textFinalCoins, std::to_string(coins) + (coins == 1 ? TEXT_ONE_COIN : TEXT_COINS));
     SetText(textFinalValue, TEXT_VALUE + amount);
     SetText(textFinalCount, std::to_string(coins) + TEXT_COUNT + amount);
 }

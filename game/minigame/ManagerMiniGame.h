@@ -38,8 +38,9 @@ public:
     static constexpr int MAX_SPAWN_PICKS = 300;
     static inline const char* const SCREEN_GAME_NAME = "ScreenGame";
     static inline const char* const TEXT_COINS = " moedas,";
-    static inline const char* const TEXT_VALUE = "a $";
-    static inline const char* const TEXT_COUNT = " = $";
+    static inline const char* const TEXT_ONE_COIN = " moeda,";
+    static inline const char* const TEXT_VALUE = "a $ ";
+    static inline const char* const TEXT_COUNT = " = $ ";
 
     // Set in the template
     float timeFinish = 15.0f;

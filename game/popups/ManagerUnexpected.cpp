@@ -92,7 +92,7 @@ CardUnexpected ManagerUnexpected::TestCardReciveAll() {
     return {"Festa de Aniversário",
             "RECEBER DOS JOGADORES",
             "Hoje é o seu aniversário e todos os jogadores trouxeram um presente!",
-            "Receba $500 de cada jogador",
+            "Receba $ 500 de cada jogador",
             500,
             PayType::reciveAll,
             true};

@@ -404,8 +404,18 @@ void PopupCard::OnClickSkip() {
 
 void PopupCard::OpenStepHelp(const char* title, const std::string& message, Handle<Node> screen) {
     auto arm = [screen] { Arm(screen); };
+    // The machine's help button shows this step's help again, whatever the setting says.
+    if (ScreenMachine* waiting = MachineOf(screen))
+        waiting->SetHelp([title = std::string(title), message] {
+            ManagerPopup* popups = ManagerPopup::Instance;
+            Node* again = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
+            if (auto* help = again ? again->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr)
+                help->Configure(title, message, nullptr);
+        });
+    const bool hidden = ManagerStorage::Instance && ManagerStorage::Instance->GetHidePayPlayerHelp();
     ManagerPopup* popups = ManagerPopup::Instance;
-    Node* popup = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
+    Node* popup = popups && !hidden ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer)
+                                    : nullptr;
     auto* help = popup ? popup->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr;
     // The help lives in the popup layer, beside the card: it goes when the card goes.
     DestroyNode(pendingHelpPopup);

@@ -59,11 +59,11 @@ public:
     static inline const std::string CARD_PANEL = "Popup";
     static inline const char* const TITLE_STEP_1 = "PASSO NÚMERO 1";
     static inline const char* const TITLE_STEP_2 = "PASSO NÚMERO 2";
-    static inline const char* const TEXT_PAYER_CARD = "Encoste na máquina o cartão do jogador que irá pagar $";
-    static inline const char* const TEXT_PAYER_COLOR = "Escolha a cor do jogador que irá pagar $";
+    static inline const char* const TEXT_PAYER_CARD = "Encoste na máquina o cartão do jogador que irá pagar $ ";
+    static inline const char* const TEXT_PAYER_COLOR = "Escolha a cor do jogador que irá pagar $ ";
     static inline const char* const TEXT_RECEIVER_CARD =
-        "Agora encoste na máquina o cartão do jogador que irá receber $";
-    static inline const char* const TEXT_RECEIVER_COLOR = "Agora escolha a cor do jogador que irá receber $";
+        "Agora encoste na máquina o cartão do jogador que irá receber $ ";
+    static inline const char* const TEXT_RECEIVER_COLOR = "Agora escolha a cor do jogador que irá receber $ ";
     static inline const char* const ERROR_DEPOSIT_CANCEL =
         "!!! ERRO !!! ManagerGame - Não era pra cair aqui! O jogador recebe dinheiro mas está sem saldo?";
     static inline const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";

@@ -15,7 +15,7 @@ void PopupConfirmBonus::Describe(engine::scene::ComponentType<PopupConfirmBonus>
 
 void PopupConfirmBonus::ConfigurePopup(std::int64_t value, std::function<void()> funcYes,
                                        std::function<void()> funcNo) {
-    if (auto* text = textSalaryValue.Get()) text->SetText("$" + MyUtil::FormatTextMoney(value) + ".");
+    if (auto* text = textSalaryValue.Get()) text->SetText("$ " + MyUtil::FormatTextMoney(value) + ".");
     functionButtonYes = std::move(funcYes);
     functionButtonNo = std::move(funcNo);
 }

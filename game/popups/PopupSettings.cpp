@@ -66,6 +66,8 @@ void PopupSettings::Describe(engine::scene::ComponentType<PopupSettings>& type) 
         .Field("buttonFinishGame", &PopupSettings::buttonFinishGame)
         .Field("spriteFinishGame", &PopupSettings::spriteFinishGame)
         .Field("textFinishGame", &PopupSettings::textFinishGame)
+        .Field("sliderMusic", &PopupSettings::sliderMusic)
+        .Field("sliderSound", &PopupSettings::sliderSound)
         .Handler("OnClickClose", &PopupSettings::OnClickClose)
         .Handler("OnClickSoundOn", &PopupSettings::OnClickSoundOn)
         .Handler("OnClickSoundOff", &PopupSettings::OnClickSoundOff)
@@ -77,6 +79,7 @@ void PopupSettings::Describe(engine::scene::ComponentType<PopupSettings>& type) 
 
 void PopupSettings::Start() {
     ShowSound(!(ManagerAudio::Instance && ManagerAudio::Instance->GetMute()));
+    SetUpSliders();
     SceneType scene = CurrentScene();
     const char* name = ManagerScene::SceneName(scene);
     engine::platform::Log::Write(name ? name : "TOTAL");
@@ -182,6 +185,31 @@ void PopupSettings::EnableButton(engine::ui::Button* button, engine::ui::Image* 
         for (auto* image : images) image->color.a = alpha;
     }
     if (text) text->color.a = alpha;
+}
+
+void PopupSettings::SetUpSliders() {
+    ManagerAudio* audio = ManagerAudio::Instance;
+    if (SliderGeneric* music = sliderMusic.Get()) {
+        music->SetValue(audio ? audio->GetVolumeMusic() : ManagerStorage::DEFAULT_VOLUME);
+        music->onDrag = [](float volume) {
+            if (ManagerAudio::Instance) ManagerAudio::Instance->PreviewVolumeMusic(volume);
+        };
+        music->onRelease = [](float volume) {
+            if (ManagerAudio::Instance) ManagerAudio::Instance->SetVolumeMusic(volume);
+        };
+    }
+    if (SliderGeneric* effects = sliderSound.Get()) {
+        effects->SetValue(audio ? audio->GetVolumeSoundEffects() : ManagerStorage::DEFAULT_VOLUME);
+        effects->onDrag = [](float volume) {
+            if (ManagerAudio::Instance) ManagerAudio::Instance->PreviewVolumeSoundEffects(volume);
+        };
+        // A click at the new level, so that the players hear what they chose.
+        effects->onRelease = [](float volume) {
+            if (!ManagerAudio::Instance) return;
+            ManagerAudio::Instance->SetVolumeSoundEffects(volume);
+            ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
+        };
+    }
 }
 
 void PopupSettings::ShowSound(bool soundOn) {

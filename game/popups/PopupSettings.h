@@ -7,11 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/SliderGeneric.h"
 
 namespace game {
 
-// The settings popup of every scene after the intro: sound on and off, restart of the running match
-// with the same players, end of the match, help and credits. Restart is offered on the game table
+// The settings popup of every scene after the intro: sound on and off, the music and effects volumes
+// (two sliders: heard while dragged, stored as MusicVolume and SoundVolume when let go), restart of the
+// running match with the same players, end of the match, help and credits. Restart is offered on the game table
 // only, finish from the game-mode screen on; both ask for a confirmation first.
 class PopupSettings : public engine::scene::Component {
     MAQ_COMPONENT(PopupSettings)
@@ -29,6 +31,8 @@ public:
     engine::scene::Handle<engine::ui::Button> buttonFinishGame;
     engine::scene::Handle<engine::ui::Image> spriteFinishGame;
     engine::scene::Handle<engine::ui::Text> textFinishGame;
+    engine::scene::Handle<SliderGeneric> sliderMusic;
+    engine::scene::Handle<SliderGeneric> sliderSound;
 
     static void Describe(engine::scene::ComponentType<PopupSettings>& type);
 
@@ -57,6 +61,8 @@ public:
 
 private:
     void ShowSound(bool soundOn);
+    // The sliders at the current volumes, and what they do when moved.
+    void SetUpSliders();
     static void EnableButton(engine::ui::Button* button, engine::ui::Image* sprite, engine::ui::Text* text,
                              bool enabled);
 };

@@ -135,6 +135,14 @@ void ManagerAudio::SetVolumeMusic(float newVolume) {
     if (ManagerStorage::Instance) ManagerStorage::Instance->SetMusicVolume(audioMusic.GetVolume());
 }
 
+void ManagerAudio::PreviewVolumeSoundEffects(float newVolume) {
+    for (AudioSource* source : arrayAudioSourceSoundEffects) source->SetVolume(newVolume);
+}
+
+void ManagerAudio::PreviewVolumeMusic(float newVolume) {
+    for (AudioSource* source : arrayAudioSourceMusic) source->SetVolume(newVolume);
+}
+
 float ManagerAudio::GetVolumeSoundEffects() const { return audioSoundEffects.GetVolume(); }
 
 float ManagerAudio::GetVolumeMusic() const { return audioMusic.GetVolume(); }

@@ -87,6 +87,9 @@ public:
 
     void SetVolumeSoundEffects(float newVolume);
     void SetVolumeMusic(float newVolume);
+    // The volume heard at once, not stored (a slider still being dragged); SetVolume... stores it.
+    void PreviewVolumeSoundEffects(float newVolume);
+    void PreviewVolumeMusic(float newVolume);
     float GetVolumeSoundEffects() const;
     float GetVolumeMusic() const;
     // Mutes or unmutes every source of the service and stores the flag.

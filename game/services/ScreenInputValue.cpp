@@ -3,6 +3,11 @@
 #include <charconv>
 #include <system_error>
 
+#include "engine/input/HitTest.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Transform2D.h"
+#include "engine/ui/TextInput.h"
 #include "game/core/MyUtil.h"
 #include "game/services/ManagerAudio.h"
 
@@ -22,6 +27,8 @@ bool FitsDisplay(const std::string& digits) {
 
 void ScreenInputValue::Describe(engine::scene::ComponentType<ScreenInputValue>& type) {
     type.Field("textValue", &ScreenInputValue::textValue)
+        .Field("textCaption", &ScreenInputValue::textCaption)
+        .Field("keyProbe", &ScreenInputValue::keyProbe)
         .Field("maxChars", &ScreenInputValue::maxChars)
         .Handler("OnClick0", &ScreenInputValue::OnClick0)
         .Handler("OnClick1", &ScreenInputValue::OnClick1)
@@ -44,6 +51,36 @@ void ScreenInputValue::Start() {
 }
 
 void ScreenInputValue::Configure(std::function<void(std::int64_t)> newCallback) { callback = std::move(newCallback); }
+
+void ScreenInputValue::SetSubject(std::string newSubject) {
+    subject = std::move(newSubject);
+    ShowValue();
+}
+
+bool ScreenInputValue::TakesKeys() const {
+    const engine::scene::Node* probe = keyProbe.Get();
+    engine::scene::SceneTree* tree = engine::scene::SceneTree::Current();
+    if (!probe || !tree || !probe->ActiveInHierarchy() || engine::ui::TextInput::Focused()) return false;
+    const engine::scene::Vector2 centre = engine::scene::WorldTransform(*probe).Apply({0.0f, 0.0f});
+    if (!tree->FrameContains(centre)) return false;  // a keypad parked beside the screen, or sliding away
+    const engine::scene::Node* hit = engine::input::HitTest::Pick(*tree, centre);
+    for (; hit; hit = hit->Parent())
+        if (hit == &GetNode()) return true;
+    return false;
+}
+
+void ScreenInputValue::Update() {
+    auto& input = engine::input::Input::Main();
+    using engine::input::Key;
+    bool any = input.GetKeyDown(Key::Backspace) || input.GetKeyDown(Key::Return);
+    for (int d = 0; d <= 9 && !any; ++d) any = input.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Digit0) + d));
+    if (!any || !TakesKeys()) return;
+    for (int d = 0; d <= 9; ++d)
+        if (input.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Digit0) + d)))
+            OnClickDigit(static_cast<char>('0' + d));
+    if (input.GetKeyDown(Key::Backspace)) OnClickBackspace();
+    if (input.GetKeyDown(Key::Return)) OnClickOk();
+}
 
 void ScreenInputValue::OnClick0() { OnClickDigit('0'); }
 void ScreenInputValue::OnClick1() { OnClickDigit('1'); }
@@ -89,7 +126,12 @@ void ScreenInputValue::OnClickOk() {
 }
 
 void ScreenInputValue::ShowValue() {
-    if (engine::ui::Text* text = textValue.Get()) text->SetText(value.empty() ? "" : MyUtil::FormatTextMoney(value));
+    const std::string shown = value.empty() ? "" : MyUtil::FormatTextMoney(value);
+    if (engine::ui::Text* text = textValue.Get()) text->SetText(shown);
+    if (engine::ui::Text* caption = textCaption.Get()) {
+        caption->GetNode().SetActive(!subject.empty());
+        caption->SetText(subject.empty() ? "" : subject + " $ " + (shown.empty() ? "0" : shown));
+    }
 }
 
 }  // namespace game

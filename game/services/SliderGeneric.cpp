@@ -14,6 +14,7 @@ void SliderGeneric::Describe(engine::scene::ComponentType<SliderGeneric>& type) 
     type.Field("PosXMin", &SliderGeneric::PosXMin)
         .Field("PosXMax", &SliderGeneric::PosXMax)
         .Field("StatusBarGameObj", &SliderGeneric::StatusBarGameObj)
+        .Field("track", &SliderGeneric::track)
         .Handler("CustomMouseDown", &SliderGeneric::CustomMouseDown)
         .Handler("CustomMouseUp", &SliderGeneric::CustomMouseUp);
 }
@@ -25,6 +26,11 @@ void SliderGeneric::Awake() {
 }
 
 void SliderGeneric::Start() {
+    if (Node* ends = track.Get()) {
+        const engine::scene::Transform2D world = engine::scene::WorldTransform(*ends);
+        PosXMin = world.Apply({-ends->size.x * 0.5f, 0.0f}).x / 100.0f;
+        PosXMax = world.Apply({ends->size.x * 0.5f, 0.0f}).x / 100.0f;
+    }
     if (auto* collider = myBoxCollider.Get()) {
         engine::scene::Vector2 box = collider->BoxSize();
         myBoxColliderSize = {box.x, box.y, 0.0f};
@@ -41,6 +47,26 @@ void SliderGeneric::Start() {
     }
     deltaSliderX = PosXMax - PosXMin;
     deltaBarX = statusBarMaxSize - statusBarMinSize;
+    if (pendingValue) {
+        SetValue(*pendingValue);
+        pendingValue.reset();
+    }
+}
+
+float SliderGeneric::Value() const {
+    if (deltaSliderX <= 0.0f) return 0.0f;
+    const float x = engine::scene::WorldPosition(GetNode()).x;
+    return std::max(0.0f, std::min((x - PosXMin) / deltaSliderX, 1.0f));
+}
+
+void SliderGeneric::SetValue(float value) {
+    const float v = value > 0.0f ? std::min(value, 1.0f) : 0.0f;  // NaN reads as 0
+    if (!HasStarted()) {
+        pendingValue = v;
+        return;
+    }
+    DragTo(PosXMin + v * deltaSliderX);
+    lastValue = Value();
 }
 
 void SliderGeneric::isDrag(bool value) {
@@ -55,12 +81,27 @@ void SliderGeneric::isDrag(bool value) {
 
 void SliderGeneric::CustomMouseDown() { isDrag(true); }
 
-void SliderGeneric::CustomMouseUp() { isDrag(false); }
+void SliderGeneric::CustomMouseUp() {
+    const bool wasDragging = _isDrag;
+    isDrag(false);
+    if (wasDragging && onRelease) {
+        auto call = onRelease;
+        call(Value());
+    }
+}
 
 void SliderGeneric::Update() {
     if (!_isDrag) return;
     auto& input = engine::input::Input::Main();
     DragTo(input.PixelsToWorld(input.PointerPosition()).x);
+    const float value = Value();
+    if (value != lastValue) {
+        lastValue = value;
+        if (onDrag) {
+            auto call = onDrag;
+            call(value);
+        }
+    }
 }
 
 void SliderGeneric::DragTo(float worldX) {

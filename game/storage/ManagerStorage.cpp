@@ -101,6 +101,7 @@ void ManagerStorage::DeclareSettingTypes() {
     Settings::ExpectType(KEY_INITIAL_VALUE, Type::String);
     Settings::ExpectType(KEY_BONUS_GAME, Type::Int);
     Settings::ExpectType(KEY_UNEXPECTED_GAME, Type::Int);
+    Settings::ExpectType(KEY_HIDE_PAY_PLAYER_HELP, Type::Int);
 }
 
 void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
@@ -141,6 +142,13 @@ std::int32_t ManagerStorage::GetMute() {
 
 void ManagerStorage::SetMute(std::int32_t enable) {
     Store().SetInt(KEY_MUTE, enable);
+    Flush();
+}
+
+bool ManagerStorage::GetHidePayPlayerHelp() { return Store().GetInt(KEY_HIDE_PAY_PLAYER_HELP, 0) != 0; }
+
+void ManagerStorage::SetHidePayPlayerHelp(bool hidden) {
+    Store().SetInt(KEY_HIDE_PAY_PLAYER_HELP, hidden ? 1 : 0);
     Flush();
 }
 

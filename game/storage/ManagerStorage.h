@@ -35,6 +35,8 @@ public:
     static inline const std::string KEY_INITIAL_VALUE = "InitialValue";
     static inline const std::string KEY_BONUS_GAME = "BonusGame";
     static inline const std::string KEY_UNEXPECTED_GAME = "UnexpectedGame";
+    // 1 once the players asked the two help popups of a payment between players not to show again.
+    static inline const std::string KEY_HIDE_PAY_PLAYER_HELP = "HidePayPlayerHelp";
     static constexpr float DEFAULT_VOLUME = 0.5f;
     static constexpr std::int32_t DEFAULT_MUTE = 0;
     static constexpr std::int64_t DEFAULT_INITIAL_MONEY = 10000;
@@ -54,6 +56,9 @@ public:
     void SetSoundVolume(float volume);
     std::int32_t GetMute();
     void SetMute(std::int32_t enable);
+    // A missing key reads as false (the help shows); no default is written.
+    bool GetHidePayPlayerHelp();
+    void SetHidePayPlayerHelp(bool hidden);
     // A whole number outside 0 to MoneyMath::MAX_TYPED_AMOUNT (a hand-edited file) is brought to the
     // nearest end of that range, stored and logged.
     std::int64_t GetInitialMoney();

@@ -9,8 +9,10 @@
 #include "engine/scene/SceneTree.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
+#include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/core/NodeHandles.h"
+#include "game/machines/MachineReceipt.h"
 #include "game/machines/ScreenBalance.h"
 #include "game/machines/ScreenBalanceMachine.h"
 #include "game/machines/ScreenMachine.h"
@@ -266,6 +268,7 @@ void ManagerGame::OnClickBack() {
             return;
         }
         case 4: {
+            if (CancelPaidTransfer()) return;
             step = 3;
             SlideBackFrom(4);
             return;
@@ -391,9 +394,13 @@ void ManagerGame::PayPlayerAmount(std::int64_t amount, Handle<Node> keypad) {
     if (step != 2 || !keypad || popupStep2 != keypad) return;
     ScreenMachine* machine = AdvanceToMachine(3);
     if (!machine) return;
+    ConfigurePayerMachine(*machine, amount);
+}
+
+void ManagerGame::ConfigurePayerMachine(ScreenMachine& machine, std::int64_t amount) {
     Handle<ManagerGame> self(this);
     Handle<Node> screen = popupStep3;
-    machine->Configure(
+    machine.Configure(
         MyUtil::ActionType::Payment, nullptr, amount,
         [self, screen, amount](PlayerRef payer) {
             ManagerGame* table = self.Get();
@@ -427,15 +434,51 @@ void ManagerGame::PayPlayerPayer(std::int64_t amount, PlayerRef payer) {
             table->PayPlayerReceiver(amount, payer, receiver);
         },
         [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, payer, false);
-    // The payer has paid: no way back until the receiver confirms.
-    SetBackButton(false);
+    // Nobody pays himself: the payer's colour is not offered and his card is turned away.
+    machine->RefuseColor(payer->pinColorEnum, MachineReceipt::ReplaceName(TEXT_PAYER_CANNOT_RECEIVE, payer->name),
+                         TEXT_RECEIVER_CARD_AGAIN);
+    transferReceiverMachine = popupStep4;
+    transferPayer = payer;
+    transferAmount = amount;
+    // Until the receiver is identified, back returns the payer's money.
+    SetBackButton(true);
     const std::string money = MyUtil::FormatTextMoney(amount);
     OpenPayPlayerHelp(TITLE_PAY_PLAYER_STEP_2,
                       (MyUtil::playWithCards ? TEXT_RECEIVER_CARD : TEXT_RECEIVER_COLOR) + money, 4);
 }
 
+bool ManagerGame::CancelPaidTransfer() {
+    Node* receiverScreen = popupStep4.Get();
+    if (!receiverScreen || popupStep4 != transferReceiverMachine || !transferPayer) return false;
+    auto* receiver = receiverScreen->GetComponentInChildren<ScreenMachine>();
+    if (!receiver || receiver->IsFinished() || receiver->HasPrinted()) return false;
+    receiver->Abandon();
+    transferPayer->money = MoneyMath::Add(transferPayer->money, transferAmount);
+    const std::int64_t amount = transferAmount;
+    transferReceiverMachine.Reset();
+    transferPayer.reset();
+    DestroyNode(pendingHelpPopup);
+    pendingHelpPopup.Reset();
+    pendingHelpArm = nullptr;
+    // The payer's machine of step 3 has finished; a fresh one waits for whoever pays now.
+    ClearStep(3);
+    ManagerPopup* popups = ManagerPopup::Instance;
+    Node* screen = popups ? CreateStepScreen(popups->TemplateScreenMachine, Holder::Strip, POS_POPUP_STEP_3) : nullptr;
+    popupStep3 = screen;
+    step = 3;
+    SlideBackFrom(4);
+    auto* payerMachine = screen ? screen->GetComponentInChildren<ScreenMachine>() : nullptr;
+    if (payerMachine)
+        ConfigurePayerMachine(*payerMachine, amount);
+    else
+        SetBackButton(true);
+    return true;
+}
+
 void ManagerGame::PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver) {
     isPayingPlayer = false;
+    transferReceiverMachine.Reset();
+    transferPayer.reset();
     ReturnToMenu(4);
     Ledger::RecordTransfer(payer, receiver, amount);
     SaveMatch();
@@ -447,14 +490,14 @@ void ManagerGame::OpenPayPlayerHelp(const char* title, const std::string& messag
     auto arm = [self, machineStep, machine] {
         if (ManagerGame* table = self.Get()) table->ArmMachine(machineStep, machine);
     };
-    ManagerPopup* popups = ManagerPopup::Instance;
-    Node* popup = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
+    // The machine's help button shows this step's help again, whatever the setting says.
+    if (Node* screen = machine.Get())
+        if (auto* waiting = screen->GetComponentInChildren<ScreenMachine>())
+            waiting->SetHelp([title = std::string(title), message] { ShowPayPlayerHelp(title, message, nullptr); });
+    const bool hidden = ManagerStorage::Instance && ManagerStorage::Instance->GetHidePayPlayerHelp();
+    Node* popup = hidden ? nullptr : ShowPayPlayerHelp(title, message, nullptr);
     auto* help = popup ? popup->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr;
-    if (!MyUtil::playWithCards) {
-        // The colour buttons are live already.
-        if (help) help->Configure(title, message, nullptr);
-        return;
-    }
+    if (!MyUtil::playWithCards) return;  // the colour buttons are live already
     if (!help) {
         // Nobody to close: the machine reads at once.
         arm();
@@ -462,13 +505,22 @@ void ManagerGame::OpenPayPlayerHelp(const char* title, const std::string& messag
     }
     pendingHelpPopup = popup;
     pendingHelpArm = arm;
-    help->Configure(title, message, [self, arm] {
+    help->functionClickClose = [self, arm] {
         if (ManagerGame* table = self.Get()) {
             table->pendingHelpArm = nullptr;
             table->pendingHelpPopup.Reset();
         }
         arm();
-    });
+    };
+}
+
+Node* ManagerGame::ShowPayPlayerHelp(const std::string& title, const std::string& message,
+                                     std::function<void()> onClose) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    Node* popup = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHelpPayPlayer) : nullptr;
+    if (auto* help = popup ? popup->GetComponentInChildren<PopupHelpPayPlayer>() : nullptr)
+        help->Configure(title, message, std::move(onClose));
+    return popup;
 }
 
 void ManagerGame::ArmMachine(std::int32_t machineStep, Handle<Node> machine) {
@@ -724,6 +776,8 @@ void ManagerGame::CreateFinalBalanceInput(bool isPlus, std::int32_t indice) {
     SetBackButton(true);
     auto* input = screen ? screen->GetComponentInChildren<ScreenInputValue>() : nullptr;
     if (!input) return;
+    if (PlayerFinalBalance* row = FinalBalanceScreen()->Row(indice); row && row->player)
+        input->SetSubject(PlayerFinalBalance::Subject(*row->player, isPlus));
     Handle<ManagerGame> self(this);
     Handle<Node> keypad = screen;
     input->Configure([self, keypad, isPlus, indice](std::int64_t amount) {

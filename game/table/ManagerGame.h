@@ -55,6 +55,9 @@ public:
     static inline const char* const TEXT_RECEIVER_CARD =
         "Agora encoste na máquina o cartão do jogador que irá receber $ ";
     static inline const char* const TEXT_RECEIVER_COLOR = "Agora escolha a cor do jogador que irá receber $ ";
+    // The receiver's machine of a transfer turns the payer's own card away with these two lines.
+    static inline const char* const TEXT_PAYER_CANNOT_RECEIVE = "############### já pagou e não pode receber.";
+    static inline const char* const TEXT_RECEIVER_CARD_AGAIN = "Encoste o cartão de quem vai receber.";
     static inline const char* const TITLE_RESET_LIFE = "VOLTAR PARA O INÍCIO";
     // How far (layout units, at machine scale 1) the gift receipt rises when it is confirmed.
     static constexpr float GIFT_PAPER_RISE = 960.0f;
@@ -150,8 +153,12 @@ private:
     void ReturnToMenu(std::int32_t fromStep);
     // A payment machine made the screen of step 3 or 4 (Advance); the caller configures it.
     ScreenMachine* AdvanceToMachine(std::int32_t toStep);
-    // Opens the pay-player help popup; in card mode closing it arms the machine kept for `machineStep`.
+    // Opens the pay-player help popup (unless the players asked not to see it again); in card mode
+    // closing it, or not opening it, arms the machine kept for `machineStep`. The machine's help button
+    // opens it again.
     void OpenPayPlayerHelp(const char* title, const std::string& message, std::int32_t machineStep);
+    // The pay-player help popup itself; `onClose` runs when its button closes it.
+    static Node* ShowPayPlayerHelp(const std::string& title, const std::string& message, std::function<void()> onClose);
     // Arms the reader of the machine at `machineStep` if it is still the one that waits for a card.
     void ArmMachine(std::int32_t machineStep, Handle<Node> machine);
     void SetBackButton(bool visible);
@@ -169,7 +176,12 @@ private:
     void BankMachine(MyUtil::ActionType action, Transaction::TransactionType record, std::int64_t amount,
                      Handle<Node> keypad);
     void PayPlayerAmount(std::int64_t amount, Handle<Node> keypad);
+    // The payer's machine at step 3 (already created there), waiting for a payer of `amount`.
+    void ConfigurePayerMachine(ScreenMachine& machine, std::int64_t amount);
     void PayPlayerPayer(std::int64_t amount, PlayerRef payer);
+    // Back on the receiver's machine before a receiver is identified: the payer gets his money back and
+    // the payer's machine waits again at step 3. False when step 4 holds no such machine.
+    bool CancelPaidTransfer();
     void PayPlayerReceiver(std::int64_t amount, PlayerRef payer, PlayerRef receiver);
 
     // Salary: the choice, then the machine (ReciveSalary) or the bonus game first (MiniGame).
@@ -198,6 +210,10 @@ private:
     Handle<Node> bonusMachineGame;
     // The gift machine whose Done has been taken (its receipt is rising).
     Handle<Node> giftsDoneMachine;
+    // The receiver's machine of a transfer whose payer has paid, with that payer and the amount.
+    Handle<Node> transferReceiverMachine;
+    PlayerRef transferPayer;
+    std::int64_t transferAmount = 0;
 };
 
 }  // namespace game

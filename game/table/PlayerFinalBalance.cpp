@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/core/Ledger.h"
+#include "game/core/MyUtil.h"
 #include "game/services/ManagerAudio.h"
 #include "game/table/ManagerGame.h"
 
@@ -24,6 +25,7 @@ void PlayerFinalBalance::Describe(engine::scene::ComponentType<PlayerFinalBalanc
     type.Field("spritePlayerColor", &PlayerFinalBalance::spritePlayerColor)
         .Field("textPlayerName", &PlayerFinalBalance::textPlayerName)
         .Field("textPlayerBalance", &PlayerFinalBalance::textPlayerBalance)
+        .Field("textCorrections", &PlayerFinalBalance::textCorrections)
         .Handler("OnClickPlus", &PlayerFinalBalance::OnClickPlus)
         .Handler("OnClickMinus", &PlayerFinalBalance::OnClickMinus);
 }
@@ -35,12 +37,40 @@ void PlayerFinalBalance::Configure(std::shared_ptr<Player> jogador, std::int32_t
     if (auto* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
     if (auto* name = textPlayerName.Get()) name->SetText(player->name);
     if (auto* balance = textPlayerBalance.Get()) balance->SetText(Ledger::BalanceText(*player));
+    ShowCorrections();
 }
 
 void PlayerFinalBalance::UpdateBalance(std::int64_t value) {
     if (!player) return;
     player->money = AddHeld(player->money, value);
     if (auto* balance = textPlayerBalance.Get()) balance->SetText(Ledger::BalanceText(*player));
+    if (value != 0) corrections.push_back(value);
+    ShowCorrections();
+}
+
+std::string PlayerFinalBalance::CorrectionText(std::int64_t value) {
+    // The magnitude of the most negative amount does not fit in 64 bits; it is held one unit short.
+    const std::int64_t magnitude = value < 0 ? (value == std::numeric_limits<std::int64_t>::min()
+                                                    ? std::numeric_limits<std::int64_t>::max()
+                                                    : -value)
+                                             : value;
+    return (value < 0 ? "− $ " : "+ $ ") + MyUtil::FormatTextMoney(magnitude);
+}
+
+std::string PlayerFinalBalance::Subject(const Player& player, bool isPlus) {
+    return player.name + (isPlus ? ": +" : ": −");
+}
+
+void PlayerFinalBalance::ShowCorrections() {
+    auto* text = textCorrections.Get();
+    if (!text) return;
+    std::string line;
+    const std::size_t first = corrections.size() > SHOWN_CORRECTIONS ? corrections.size() - SHOWN_CORRECTIONS : 0;
+    if (first > 0) line = "…";
+    for (std::size_t i = first; i < corrections.size(); ++i)
+        line += (line.empty() ? "" : "  ") + CorrectionText(corrections[i]);
+    text->SetText(line);
+    text->GetNode().SetActive(!line.empty());
 }
 
 void PlayerFinalBalance::OnClickPlus() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -14,7 +16,7 @@ namespace game {
 
 // One row of the final-balance screen: a player's colour, name and balance, with a plus and a minus
 // button that open the table's keypad for this row. Corrections change the balance only: no ledger
-// record, no saving.
+// record, no saving. Under the balance the row lists the corrections made ("− $ 15.000  + $ 3.000").
 class PlayerFinalBalance : public engine::scene::Component {
     MAQ_COMPONENT(PlayerFinalBalance)
 public:
@@ -24,6 +26,11 @@ public:
     Handle<engine::ui::Image> spritePlayerColor;
     Handle<engine::ui::Text> textPlayerName;
     Handle<engine::ui::Text> textPlayerBalance;
+    Handle<engine::ui::Text> textCorrections;
+    // The corrections made, in order (0 is not one).
+    std::vector<std::int64_t> corrections;
+    // The newest corrections the line shows; older ones are summed up as "…".
+    static constexpr std::size_t SHOWN_CORRECTIONS = 4;
     std::shared_ptr<Player> player;
     std::int32_t index = 0;
 
@@ -36,6 +43,14 @@ public:
 
     void OnClickPlus();
     void OnClickMinus();
+
+    // "+ $ 15.000" or "− $ 15.000" (a true minus sign).
+    static std::string CorrectionText(std::int64_t value);
+    // The sign and the player of a correction for the keypad's caption: "Ana: −".
+    static std::string Subject(const Player& player, bool isPlus);
+
+private:
+    void ShowCorrections();
 };
 
 }  // namespace game

@@ -100,10 +100,10 @@ TEST(MyUtil, DeckOfTwentyCards) {
     const auto& first = MyUtil::CARDS.front();
     EXPECT_EQ(first.title, "Sorte Canina");
     EXPECT_EQ(first.textButton, "RECEBER DO BANCO");
-    EXPECT_EQ(first.action, "Receba $2000");
+    EXPECT_EQ(first.action, "Receba $ 2.000");
     EXPECT_EQ(first.value, 2000);
     const auto& last = MyUtil::CARDS.back();
-    EXPECT_EQ(last.title, "Tanque Vazio.");
+    EXPECT_EQ(last.title, "Tanque Vazio");
     EXPECT_EQ(last.message, "A gasolina do seu carro está acabando e você não encontrou nenhum posto por perto!");
     EXPECT_EQ(MyUtil::CARDS[9].value, 10000);
     EXPECT_EQ(MyUtil::CARDS[18].title, "Emergência Canina");

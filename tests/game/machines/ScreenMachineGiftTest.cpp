@@ -293,7 +293,7 @@ TEST(ScreenMachineGiftTest, ACardOfNobodyShowsTheProblemAndTheReaderReturnsAfter
     EXPECT_FALSE(rig.Shown("CardMachine/Step1"));
     EXPECT_TRUE(rig.Shown("CardMachine/Step2"));
     EXPECT_EQ(rig.TextAt("CardMachine/Step2/MessageA"), "Não foi possível ler o seu cartão.");
-    EXPECT_EQ(rig.TextAt("CardMachine/Step2/MessageB"), "Encoste o seu cartão no espaço abaixo novamente");
+    EXPECT_EQ(rig.TextAt("CardMachine/Step2/MessageB"), "Encoste o seu cartão no espaço abaixo novamente.");
     EXPECT_FALSE(rig.Reader().isEnableCardReader);
     rig.Seconds(0.5f);
     EXPECT_FALSE(rig.Reader().isEnableCardReader) << "not before the second";

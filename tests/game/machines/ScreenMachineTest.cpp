@@ -230,8 +230,8 @@ TEST(ScreenMachineTest, APaymentAboveTheBalanceIsRefusedAndCancelledWithoutMovin
         EXPECT_TRUE(rig.Shown("Buttons/ButtonCancel"));
         EXPECT_FALSE(rig.Shown("Buttons/ButtonDone"));
         EXPECT_EQ(rig.TextAt("Machine/Paper/PaperNoMoney/NoMoney"),
-                  "Beto seu saldo é insuficiente para realizar essa operação. Use as seguintes opções para obter "
-                  "mais fundos:\n\nVender Imóveis de um Terreno\nVender títulos a um jogador\nHipotecar um título\n\n"
+                  "Beto, seu saldo é insuficiente para realizar essa operação. Use as seguintes opções para obter "
+                  "mais fundos:\n\nVender imóveis de um terreno\nVender títulos a um jogador\nHipotecar um título\n\n"
                   "Tente novamente após obter mais fundos.");
         rig.Seconds(3);
         rig.machine->OnClickDone();  // Done is not offered on a refusal
@@ -287,10 +287,10 @@ TEST(ScreenMachineTest, AColourOfNobodyOrOfAnotherPlayerShowsStepTwoAndAcceptsAR
     };
     const Case cases[] = {
         {"card of nobody", true, false, Colour::Grey, "Não foi possível ler o seu cartão.",
-         "Encoste o seu cartão no espaço abaixo novamente"},
+         "Encoste o seu cartão no espaço abaixo novamente."},
         {"colour of nobody", false, false, Colour::Grey, "Essa cor não é a cor esperada.", "Escolha outra cor"},
         {"card of another player", true, true, Colour::Blue, "Não foi possível ler o seu cartão.",
-         "Encoste o seu cartão no espaço abaixo novamente"},
+         "Encoste o seu cartão no espaço abaixo novamente."},
         {"colour of another player", false, true, Colour::Blue, "Essa cor não é a cor esperada.", "Escolha outra cor"},
     };
     for (const auto& c : cases) {
@@ -531,4 +531,76 @@ TEST(ScreenMachineBubblesTest, CentredWithoutHelpAndOneLineProblemsFillTheBubble
         EXPECT_FLOAT_EQ(single.At("Machine/Step2/MessageA").position.y, twoLineY);
         EXPECT_TRUE(single.Shown("Machine/Step2/MessageB"));
     }
+}
+
+TEST(ScreenMachineTest, ARefusedColourIsNotOfferedAndItsCardIsTurnedAwayWithTheGivenLines) {
+    for (bool withCards : {true, false}) {
+        SCOPED_TRACE(withCards ? "cards" : "colours");
+        MachineRig rig(withCards);
+        rig.Open(Action::Deposit, 1500, nullptr, rig.Get(Colour::Red), false);
+        rig.table->isPayingPlayer = true;
+        rig.machine->RefuseColor(Colour::Red, "Ana já pagou e não pode receber.",
+                                 "Encoste o cartão de quem vai receber.");
+        rig.machine->EnableCardRead(0.0f);
+        rig.Frame();
+        if (withCards) {
+            rig.LayCard(Colour::Red);
+        } else {
+            EXPECT_FALSE(rig.Shown("Machine/PlayerColors/ColorRed"));
+            EXPECT_TRUE(rig.Shown("Machine/PlayerColors/ColorBlue"));
+            rig.machine->OnClickPointRed();  // whatever reaches the handler is turned away too
+            rig.Frame();
+        }
+        EXPECT_TRUE(rig.Shown("Machine/Step2"));
+        EXPECT_EQ(rig.TextAt("Machine/Step2/MessageA"), "Ana já pagou e não pode receber.");
+        EXPECT_EQ(rig.TextAt("Machine/Step2/MessageB"), "Encoste o cartão de quem vai receber.");
+        EXPECT_FALSE(rig.machine->HasPrinted());
+        EXPECT_TRUE(rig.table->isPayingPlayer);
+        rig.Seconds(1.1f);
+        rig.Present(Colour::Yellow);
+        EXPECT_TRUE(rig.machine->HasPrinted());
+        EXPECT_EQ(rig.TextAt(PAPER_PP + "Player2Name"), "Caio");
+    }
+}
+
+TEST(ScreenMachineTest, AnAbandonedMachineTakesNothingMore) {
+    for (bool withCards : {true, false}) {
+        SCOPED_TRACE(withCards ? "cards" : "colours");
+        MachineRig rig(withCards);
+        auto* reader = rig.At("Machine/CardArea").GetComponent<game::CardPosition>();
+        rig.Open(Action::Payment, 100);
+        rig.machine->Abandon();
+        EXPECT_FALSE(reader->isEnableCardReader);
+        rig.Present(Colour::Red);
+        rig.Seconds(2);
+        EXPECT_TRUE(rig.machine->IsFinished());
+        EXPECT_FALSE(rig.machine->HasPrinted());
+        EXPECT_FALSE(reader->isEnableCardReader);
+        rig.machine->OnClickDone();
+        EXPECT_TRUE(rig.done.empty());
+        EXPECT_EQ(rig.Get(Colour::Red)->money, 10000);
+    }
+}
+
+TEST(ScreenMachineTest, AGivenHelpTakesTheHelpButtonInBothModes) {
+    for (bool withCards : {true, false}) {
+        SCOPED_TRACE(withCards ? "cards" : "colours");
+        MachineRig rig(withCards);
+        const float templateX = rig.At("Machine/Step1").position.x;
+        int helps = 0;
+        rig.machine->SetHelp([&helps] { ++helps; });
+        rig.Open(Action::Payment, 100);
+        EXPECT_TRUE(rig.Shown("Machine/ButtonHelp"));
+        EXPECT_FLOAT_EQ(rig.At("Machine/Step1").position.x, templateX) << "the bubble stays beside the button";
+        EXPECT_TRUE(rig.Press("Machine/ButtonHelp"));
+        EXPECT_EQ(helps, 1);
+    }
+    // Given once the machine runs (colour mode), the button shows and the bubbles make room for it.
+    MachineRig late(false);
+    const float templateX = late.At("Machine/Step1").position.x;
+    late.Open(Action::Payment, 100);
+    EXPECT_FALSE(late.Shown("Machine/ButtonHelp"));
+    late.machine->SetHelp([] {});
+    EXPECT_TRUE(late.Shown("Machine/ButtonHelp"));
+    EXPECT_FLOAT_EQ(late.At("Machine/Step1").position.x, templateX);
 }

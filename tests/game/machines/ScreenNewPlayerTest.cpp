@@ -356,8 +356,29 @@ TEST(ScreenNewPlayerTest, TheNameIsAskedForAndKeptToTheLimit) {
         EXPECT_EQ(rig.TextOf(rig.S().textStatus), c.accepted ? "" : "Digite seu nome");
         EXPECT_FLOAT_EQ(rig.S().popup.Get()->position.x, c.accepted ? -720.0f : 0.0f);
         if (c.accepted) {
-            EXPECT_EQ(rig.TextOf(rig.S().textTitleStep1), std::string("Bem vindo, ") + c.kept);
+            EXPECT_EQ(rig.TextOf(rig.S().textTitleStep1), std::string("Bem-vindo, ") + c.kept);
         }
+    }
+}
+
+// At the limit the status line says so instead of dropping keys silently; shorter again, the note goes.
+TEST(ScreenNewPlayerTest, ANameAtTheLimitIsToldSo) {
+    RegistrationRig rig(false);
+    rig.PressNext();  // nothing typed yet
+    EXPECT_EQ(rig.TextOf(rig.S().textStatus), "Digite seu nome");
+    struct Case {
+        const char* typed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Ana", ""},  // typing clears the request for a name
+        {"AnaCarolina1", "Máximo de 12 caracteres"},
+        {"ÁgathaCristina", "Máximo de 12 caracteres"},  // cut to twelve, and told
+        {"Ágatha", ""},
+    };
+    for (const Case& c : cases) {
+        rig.S().SetName(c.typed);
+        EXPECT_EQ(rig.TextOf(rig.S().textStatus), c.status) << c.typed;
     }
 }
 
@@ -510,9 +531,10 @@ TEST(ScreenNewPlayerTest, EachModeShowsItsOwnMachine) {
         EXPECT_EQ(rig.TextOf(rig.S().textMessageStep1),
                   withCards ? "Encoste o seu cartão no espaço abaixo"
                             : "Escolha a sua cor no espaço abaixo para receber seu saldo inicial.");
-        EXPECT_EQ(rig.TextOf(rig.S().textMsg),
-                  "Vamos registrar os jogadores que \n vão partipar dessa partida. \n \nEscreva o nome do <b>primeiro "
-                  "jogador</b>.");
+        EXPECT_EQ(
+            rig.TextOf(rig.S().textMsg),
+            "Vamos registrar os jogadores que \n vão participar dessa partida. \n \nEscreva o nome do <b>primeiro "
+            "jogador</b>.");
         // The first player cannot start the match yet.
         rig.UpToReceipt("Ana", Colour::Yellow);
         EXPECT_FALSE(rig.S().buttonStartMatch.Get()->GetComponent<engine::ui::Button>()->interactable);

@@ -137,8 +137,8 @@ TEST(ManagerMiniGameTest, ThirtyFiveCoinsOnAThousandPayElevenHundredTwenty) {
 
     EXPECT_TRUE(rig.Shown("PopupFinal"));
     EXPECT_EQ(rig.TextAt("PopupFinal/Coins"), "35 moedas,");
-    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $1.120");
-    EXPECT_EQ(rig.TextAt("PopupFinal/Count/Text"), "35 = $1.120");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $ 1.120");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Count/Text"), "35 = $ 1.120");
     EXPECT_EQ(rig.TextAt("Header/Time"), "00:00");
     EXPECT_EQ(BackgroundOf(rig), "minigame_success_bg");
     EXPECT_TRUE(rig.delivered.empty());  // nothing is paid before Confirm
@@ -154,10 +154,19 @@ TEST(ManagerMiniGameTest, ExactlyThirtyCoinsPayTheSalaryOnTheFailBackground) {
     ASSERT_TRUE(rig.CatchCoins(30));
     rig.RunOut();
     EXPECT_EQ(rig.TextAt("PopupFinal/Coins"), "30 moedas,");
-    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $1.000");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $ 1.000");
     EXPECT_EQ(BackgroundOf(rig), "minigame_fail_bg");
     rig.Confirm();
     EXPECT_EQ(rig.delivered, std::vector<std::int64_t>{1000});
+}
+
+TEST(ManagerMiniGameTest, OneCoinIsOneMoeda) {
+    MiniGameRig rig(1000);
+    rig.Play();
+    ASSERT_TRUE(rig.CatchCoins(1));
+    rig.RunOut();
+    EXPECT_EQ(rig.TextAt("PopupFinal/Coins"), "1 moeda,");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Count/Text").rfind("1 = $ ", 0), 0u);
 }
 
 TEST(ManagerMiniGameTest, NoCatchPaysNothing) {
@@ -165,8 +174,8 @@ TEST(ManagerMiniGameTest, NoCatchPaysNothing) {
     rig.Play();
     rig.RunOut();
     EXPECT_EQ(rig.TextAt("PopupFinal/Coins"), "0 moedas,");
-    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $0");
-    EXPECT_EQ(rig.TextAt("PopupFinal/Count/Text"), "0 = $0");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Value"), "a $ 0");
+    EXPECT_EQ(rig.TextAt("PopupFinal/Count/Text"), "0 = $ 0");
     EXPECT_EQ(BackgroundOf(rig), "minigame_fail_bg");
     rig.Confirm();
     EXPECT_EQ(rig.delivered, std::vector<std::int64_t>{0});

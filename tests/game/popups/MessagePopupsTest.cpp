@@ -231,7 +231,7 @@ TEST_F(MessagePopupsTest, ConfiguredTextsAreShownExactly) {
         const char* shown;
     };
     for (const Bonus& b :
-         {Bonus{2000, "$2.000."}, Bonus{0, "$0."}, Bonus{999, "$999."}, Bonus{1234567, "$1.234.567."}}) {
+         {Bonus{2000, "$ 2.000."}, Bonus{0, "$ 0."}, Bonus{999, "$ 999."}, Bonus{1234567, "$ 1.234.567."}}) {
         Node& node = Open("PopupConfirmBonus");
         node.GetComponent<game::PopupConfirmBonus>()->ConfigurePopup(b.value, nullptr, nullptr);
         EXPECT_EQ(TextOf(node, "Panel/Value"), b.shown);

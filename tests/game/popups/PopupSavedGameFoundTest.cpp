@@ -44,7 +44,7 @@ TEST_F(PopupSavedGameFoundTest, ShowsTheDateAndThePlayersOfTheSave) {
     EXPECT_FALSE(popup.IsShowingDamaged());
     EXPECT_EQ(TextOf(popup.textDate), "Encontramos uma partida do dia " +
                                           engine::platform::LocalDate::Today().ToShortString() +
-                                          " que não foi terminada");
+                                          " que não foi terminada.");
     const char* names[] = {"Ana", "Bruno", "Carla", "- - - - - ", "- - - - - ", "- - - - - "};
     const char* balances[] = {"$ 12.000", "$ 500", "$ 30.000", "- - - - - ", "- - - - - ", "- - - - - "};
     ASSERT_EQ(popup.playerColors.size(), 6u);

@@ -94,6 +94,51 @@ TEST_F(ScrollWidgetsTest, SliderWithoutTravelLeavesTheBarEmptyInsteadOfDividingB
     EXPECT_EQ(slider.StatusBarGameObj->size.x, slider.statusBarMinSize);
 }
 
+// A slider given a track takes its limits from the track's ends; its value is the knob's place between
+// them, set before it starts or after; a drag tells every change and, when let go, the final value.
+TEST_F(ScrollWidgetsTest, SliderValueFollowsTheTrackAndTellsTheDrag) {
+    SliderGeneric& slider = MakeSlider();
+    Node& track = slider.GetNode().Parent()->CreateChild("Track");
+    track.size = {300, 20};
+    track.position = {50, 0, 0};
+    slider.track = &track;
+    slider.SetValue(0.25f);  // before the first frame: placed when the slider starts
+    std::vector<float> drags;
+    std::vector<float> releases;
+    slider.onDrag = [&drags](float v) { drags.push_back(v); };
+    slider.onRelease = [&releases](float v) { releases.push_back(v); };
+    Frame();
+    EXPECT_NEAR(slider.PosXMin, -1.0f, 1e-5f);
+    EXPECT_NEAR(slider.PosXMax, 2.0f, 1e-5f);
+    EXPECT_NEAR(slider.Value(), 0.25f, 1e-5f);
+    EXPECT_NEAR(engine::scene::WorldPosition(slider.GetNode()).x, -0.25f, 1e-5f);
+    EXPECT_TRUE(drags.empty()) << "placing the knob tells nobody";
+
+    struct Case {
+        float set, value;
+    };
+    const Case cases[] = {{1.0f, 1.0f}, {0.0f, 0.0f}, {1.7f, 1.0f}, {-3.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        slider.SetValue(c.set);
+        EXPECT_NEAR(slider.Value(), c.value, 1e-5f) << c.set;
+    }
+
+    Finger(Type::FingerDown, {0, 0});
+    Frame();
+    slider.CustomMouseDown();
+    PointerAt(2.0f);
+    PointerAt(2.0f);  // no change: told once
+    PointerAt(-0.4f);
+    slider.CustomMouseUp();
+    ASSERT_EQ(drags.size(), 2u);
+    EXPECT_NEAR(drags[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(drags[1], 0.2f, 1e-5f);
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_NEAR(releases[0], 0.2f, 1e-5f);
+    slider.CustomMouseUp();  // a release without a drag tells nothing
+    EXPECT_EQ(releases.size(), 1u);
+}
+
 class ScrollTest : public ServicesFixture {
 protected:
     void SetUp() override {

@@ -156,8 +156,11 @@ TEST(StorageCommands, SaveFileMakeRefusesWhatTheAppCannotReadAndLeavesTheFile) {
 TEST(StorageCommands, SettingsSetAndShow) {
     storage_test::TestFolder folder;
     storage_test::TestFolder other;  // the current data folder is another one: --data-dir must be honoured
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"MusicVolume", "0.7"}, {"Mute", "1"}, {"InitialValue", "007"}, {"UnexpectedGame", "0"}}) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"MusicVolume", "0.7"},
+                                                                                     {"Mute", "1"},
+                                                                                     {"InitialValue", "007"},
+                                                                                     {"UnexpectedGame", "0"},
+                                                                                     {"HidePayPlayerHelp", "1"}}) {
         Outcome set = Command({"--data-dir", folder.path, "settings", "set", key, value});
         EXPECT_EQ(set.code, 0) << key << ": " << set.err;
     }
@@ -165,7 +168,7 @@ TEST(StorageCommands, SettingsSetAndShow) {
     ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_EQ(nlohmann::json::parse(show.out),
               nlohmann::json::parse(R"({"InitialValue":{"string":"7"},"Mute":{"int":1},"MusicVolume":{"float":0.7},
-                                       "UnexpectedGame":{"int":0}})"));
+                                       "UnexpectedGame":{"int":0},"HidePayPlayerHelp":{"int":1}})"));
     engine::platform::Settings disk(folder.File("settings.json"));
     ASSERT_TRUE(disk.Load());
     EXPECT_EQ(disk.GetFloat("MusicVolume"), 0.7f);
@@ -179,6 +182,7 @@ TEST(StorageCommands, SettingsSetAndShow) {
         {"mute", "1", "Chave desconhecida"},
         {"Mute", "0.5", "espera 0 ou 1"},
         {"BonusGame", "sim", "espera 0 ou 1"},
+        {"HidePayPlayerHelp", "2", "espera 0 ou 1"},
         {"SoundVolume", "0,5", "de 0 a 1"},
         {"SoundVolume", "2", "de 0 a 1"},
         {"InitialValue", "10k", "número inteiro"},

@@ -408,3 +408,53 @@ TEST(FinalBalanceTest, AFailedEraseIsToldAndTheRankingStillShows) {
 }
 
 }  // namespace
+
+// The keypad names the player and the sign; the row lists the corrections made under its balance
+// (nothing for a correction of 0), the newest four when there are more.
+TEST(FinalBalanceTest, TheKeypadAndTheRowsTellTheCorrections) {
+    TableRig rig(false);
+    rig.caio->money = 3000;
+    FinalBalance screen(rig);
+    auto corrections = [&](int row) { return TableRig::TextOf(screen.Screen()->Row(row)->textCorrections); };
+    auto shown = [&](int row) { return screen.Screen()->Row(row)->textCorrections->GetNode().ActiveSelf(); };
+    for (int row = 0; row < 3; ++row) EXPECT_FALSE(shown(row)) << row;
+
+    screen.PressSign(2, false);
+    rig.Settle();
+    EXPECT_EQ(TableRig::TextOf(screen.Keypad()->textCaption), "Caio: − $ 0");
+    screen.Type("15000");
+    EXPECT_EQ(TableRig::TextOf(screen.Keypad()->textCaption), "Caio: − $ 15.000");
+    screen.Keypad()->OnClickOk();
+    rig.Settle();
+    EXPECT_EQ(corrections(2), "− $ 15.000");
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(0));
+
+    screen.PressSign(0, true);
+    rig.Settle();
+    EXPECT_EQ(TableRig::TextOf(screen.Keypad()->textCaption), "Ana: + $ 0");
+    screen.Keypad()->OnClickOk();  // nothing typed: nothing delivered
+    screen.Type("0");
+    screen.Keypad()->OnClickOk();
+    rig.Settle();
+    EXPECT_FALSE(shown(0)) << "a correction of 0 is none";
+
+    for (const char* digits : {"1", "5", "10", "99"}) screen.Correct(2, true, digits);
+    EXPECT_EQ(corrections(2), "…  + $ 1  + $ 5  + $ 10  + $ 99");
+    EXPECT_EQ(rig.caio->money, 3000 - 15000 + 1 + 5 + 10 + 99);
+}
+
+TEST(FinalBalanceTest, CorrectionTextsCarryTheirSign) {
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {15000, "+ $ 15.000"},
+        {-15000, "− $ 15.000"},
+        {1, "+ $ 1"},
+        {-99999999, "− $ 99.999.999"},
+        {std::numeric_limits<std::int64_t>::min(), "− $ 9.223.372.036.854.775.807"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::PlayerFinalBalance::CorrectionText(c.value), c.text) << c.value;
+}

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/core/Ledger.h"
 #include "game/popups/PopupHelpPayPlayer.h"
+#include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataModel.h"
 #include "tests/game/table/TableRig.h"
 
@@ -50,6 +53,11 @@ void ExpectSavedEqualsMemory(TableRig& rig) {
 }
 
 const Transaction& LastRecord(const PlayerRef& player) { return MyUtil::transactions.at(player->id).back(); }
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class TableModes : public ::testing::TestWithParam<bool> {};
 
@@ -247,7 +255,7 @@ TEST_P(TableModes, BankOperations) {
         EXPECT_FALSE(BackVisible(rig));
         EXPECT_EQ(machine->paperNoMoney->ActiveSelf(), c.refused);
         if (c.refused) {
-            EXPECT_NE(TableRig::TextOf(machine->textNoMoney).find("Ana seu saldo é insuficiente"), std::string::npos);
+            EXPECT_NE(TableRig::TextOf(machine->textNoMoney).find("Ana, seu saldo é insuficiente"), std::string::npos);
             TableRig::PressCancel(*machine);
         } else {
             TableRig::PressDone(*machine);
@@ -285,7 +293,7 @@ struct TransferCase {
 TEST_P(TableModes, PayAPlayer) {
     const TransferCase cases[] = {
         {"1500 refused to Ana, paid by Beto", "1500", {Colour::Red, Colour::Blue}, Colour::Yellow, 1000, 3500, 1800},
-        {"to oneself", "700", {Colour::Red}, Colour::Red, 1000, 5000, 300},
+        {"700 from Ana to Caio", "700", {Colour::Red}, Colour::Yellow, 300, 5000, 1000},
         {"nothing", "0", {Colour::Yellow}, Colour::Red, 1000, 5000, 300},
     };
     for (const TransferCase& c : cases) {
@@ -331,7 +339,7 @@ TEST_P(TableModes, PayAPlayer) {
             }
         }
         ASSERT_EQ(table.step, 4);
-        EXPECT_FALSE(BackVisible(rig));
+        EXPECT_TRUE(BackVisible(rig)) << "until the receiver is identified, back returns the payer's money";
         rig.Frame();
         help = rig.HelpPopup();
         ASSERT_NE(help, nullptr);
@@ -345,6 +353,22 @@ TEST_P(TableModes, PayAPlayer) {
         rig.Settle();
         game::ScreenMachine* receiverMachine = rig.Machine(4);
         ASSERT_NE(receiverMachine, nullptr);
+        // Nobody pays himself: the payer's colour is not offered, his card is turned away.
+        const PlayerRef paying = MyUtil::GetPlayerByColorEnum(c.payerTries.back());
+        if (cards) {
+            rig.Present(*receiverMachine, paying->pinColorEnum);
+            EXPECT_FALSE(receiverMachine->HasPrinted());
+            EXPECT_TRUE(receiverMachine->stepMachine2->ActiveSelf());
+            EXPECT_EQ(TableRig::TextOf(receiverMachine->textMessageMachine2a),
+                      paying->name + " já pagou e não pode receber.");
+            EXPECT_EQ(TableRig::TextOf(receiverMachine->textMessageMachine2b), "Encoste o cartão de quem vai receber.");
+            rig.Frames(70);
+        } else {
+            const Handle<Node> buttons[] = {receiverMachine->playerColorRed,    receiverMachine->playerColorGreen,
+                                            receiverMachine->playerColorBlue,   receiverMachine->playerColorPurple,
+                                            receiverMachine->playerColorYellow, receiverMachine->playerColorGrey};
+            EXPECT_FALSE(buttons[static_cast<int>(paying->pinColorEnum)]->ActiveSelf());
+        }
         rig.Present(*receiverMachine, c.receiver);
         rig.Settle();
         EXPECT_FALSE(table.isPayingPlayer);
@@ -364,7 +388,7 @@ TEST_P(TableModes, PayAPlayer) {
         const PlayerRef receiver = MyUtil::GetPlayerByColorEnum(c.receiver);
         const auto& payerList = MyUtil::transactions[payer->id];
         const auto& receiverList = MyUtil::transactions[receiver->id];
-        const Transaction& paid = payer == receiver ? payerList[payerList.size() - 2] : payerList.back();
+        const Transaction& paid = payerList.back();
         EXPECT_EQ(paid.transactionType, TType::PayPlayer);
         EXPECT_EQ(paid.playerDestiny->name, receiver->name);
         EXPECT_EQ(receiverList.back().transactionType, TType::ReceivePlayer);
@@ -410,6 +434,91 @@ TEST_P(TableModes, AbandonedTransferLeavesLaterOperationsNormal) {
         EXPECT_EQ(MyUtil::transactions[rig.ana->id].size(), 2u);
         ExpectSavedEqualsMemory(rig);
     }
+}
+
+// Back on the receiver's machine after the payer has paid: the payer gets his money back, nothing is
+// recorded or saved, and the payer's machine waits again for whoever pays now; a receipt already printed
+// has no way back.
+TEST_P(TableModes, BackAfterThePayerPaidCancelsTheTransfer) {
+    TableRig rig(GetParam());
+    ManagerGame& table = rig.Table();
+    rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+    game::ManagerStorage::Instance->SaveGame();
+    const std::string fileBefore = FileBytes(rig.SavePath());
+    rig.PressMenu("ButtonPayPlayer");
+    rig.Settle();
+    rig.TypeAmount("1500");
+    rig.Frame();
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+    rig.Present(*rig.Machine(3), Colour::Blue);
+    ASSERT_EQ(table.step, 4);
+    EXPECT_EQ(rig.beto->money, 3500);
+    rig.Frame();
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+    Handle<game::ScreenMachine> receiver(rig.Machine(4));
+    ASSERT_TRUE(BackVisible(rig));
+
+    rig.Press("CanvasPopup/Hud/ButtonBack");
+    EXPECT_EQ(rig.beto->money, 5000);
+    EXPECT_EQ(table.step, 3);
+    EXPECT_TRUE(table.isPayingPlayer);
+    rig.Present(*receiver.Get(), Colour::Yellow);  // the receiver's machine, sliding away, takes nobody
+    rig.Settle();
+    EXPECT_FALSE(receiver);
+    EXPECT_EQ(rig.caio->money, 300);
+    EXPECT_EQ(FileBytes(rig.SavePath()), fileBefore);
+    EXPECT_EQ(MyUtil::transactions[rig.beto->id].size(), 2u);
+    EXPECT_EQ(TableRig::TextOf(rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->textTitle),
+              "PASSO NÚMERO 1");
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+
+    // Beto pays again; once Caio's receipt has printed, back is gone and Done completes it.
+    rig.Present(*rig.Machine(3), Colour::Blue);
+    ASSERT_EQ(table.step, 4);
+    rig.Frame();
+    rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>()->OnClickClose();
+    rig.Settle();
+    rig.Present(*rig.Machine(4), Colour::Yellow);
+    EXPECT_FALSE(BackVisible(rig));
+    rig.Settle();
+    TableRig::PressDone(*rig.Machine(4));
+    EXPECT_EQ(rig.beto->money, 3500);
+    EXPECT_EQ(rig.caio->money, 1800);
+    EXPECT_EQ(LastRecord(rig.beto).transactionType, TType::PayPlayer);
+    ExpectSavedEqualsMemory(rig);
+}
+
+// With "Não mostrar de novo" stored, a transfer opens no help popup and, with cards, the machines read
+// at once; their help button still shows the step's popup.
+TEST_P(TableModes, HiddenHelpOpensNoPopupAndTheHelpButtonShowsIt) {
+    TableRig rig(GetParam());
+    ManagerGame& table = rig.Table();
+    rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+    game::ManagerStorage::Instance->SetHidePayPlayerHelp(true);
+    rig.PressMenu("ButtonPayPlayer");
+    rig.Settle();
+    rig.TypeAmount("100");
+    rig.Settle();
+    EXPECT_EQ(rig.HelpPopup(), nullptr);
+    game::ScreenMachine* payer = rig.Machine(3);
+    ASSERT_TRUE(payer->buttonHelp->ActiveSelf());
+    rig.Press(*payer->buttonHelp.Get());
+    rig.Frame();
+    ASSERT_NE(rig.HelpPopup(), nullptr);
+    auto* popup = rig.HelpPopup()->GetComponentInChildren<game::PopupHelpPayPlayer>();
+    EXPECT_EQ(TableRig::TextOf(popup->textTitle), "PASSO NÚMERO 1");
+    EXPECT_TRUE(popup->toggleHide->isOn);
+    popup->OnClickClose();
+    rig.Settle();
+    rig.Present(*payer, Colour::Red);
+    EXPECT_EQ(table.step, 4);
+    rig.Settle();
+    EXPECT_EQ(rig.HelpPopup(), nullptr);
+    rig.Present(*rig.Machine(4), Colour::Yellow);
+    EXPECT_TRUE(rig.Machine(4)->HasPrinted());
 }
 
 // A help popup closed by the back key (destroyed, its callback not run) still lets the machine read.
