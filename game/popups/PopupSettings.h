@@ -7,10 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace game {
 
-// The settings popup of every scene after the intro: sound on and off, restart of the running match
+// The settings popup of every scene after the intro: sound on and off, the colours' symbols on and off
+// (stored at once), restart of the running match
 // with the same players, end of the match, help and credits. Restart is offered on the game table
 // only, finish from the game-mode screen on; both ask for a confirmation first.
 class PopupSettings : public engine::scene::Component {
@@ -29,6 +31,9 @@ public:
     engine::scene::Handle<engine::ui::Button> buttonFinishGame;
     engine::scene::Handle<engine::ui::Image> spriteFinishGame;
     engine::scene::Handle<engine::ui::Text> textFinishGame;
+    engine::scene::Handle<engine::ui::Toggle> toggleSymbols;
+    // The knob's offset from the track's centre, toward the side its state names.
+    static constexpr float KNOB_TRAVEL = 40.0f;
 
     static void Describe(engine::scene::ComponentType<PopupSettings>& type);
 
@@ -43,6 +48,8 @@ public:
     void OnClickFinishGame();
     void OnClickChangeInitialValue();
     void OnClickCredits();
+    // The "Símbolos nas cores" toggle changed: stores the setting "ColorSymbols".
+    void OnChangeSymbols();
 
     // Turns the button's touch handling on or off and draws its picture (with the icons on it) and its
     // label at alpha 1 or 0.3.
@@ -57,6 +64,7 @@ public:
 
 private:
     void ShowSound(bool soundOn);
+    void ShowSymbols(bool on);
     static void EnableButton(engine::ui::Button* button, engine::ui::Image* sprite, engine::ui::Text* text,
                              bool enabled);
 };

@@ -134,6 +134,18 @@ void ManagerStorage::SetMute(std::int32_t enable) {
     Flush();
 }
 
+std::int32_t ManagerStorage::GetColorSymbols() {
+    const Settings::Value* v = Store().Find(KEY_COLOR_SYMBOLS);
+    if (v && std::holds_alternative<std::int32_t>(*v)) return std::get<std::int32_t>(*v);
+    SetColorSymbols(DEFAULT_COLOR_SYMBOLS);
+    return DEFAULT_COLOR_SYMBOLS;
+}
+
+void ManagerStorage::SetColorSymbols(std::int32_t enable) {
+    Store().SetInt(KEY_COLOR_SYMBOLS, enable);
+    Flush();
+}
+
 std::int64_t ManagerStorage::GetInitialMoney() {
     const Settings::Value* v = Store().Find(KEY_INITIAL_VALUE);
     if (v && std::holds_alternative<std::string>(*v)) {

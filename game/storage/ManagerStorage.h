@@ -35,8 +35,11 @@ public:
     static inline const std::string KEY_INITIAL_VALUE = "InitialValue";
     static inline const std::string KEY_BONUS_GAME = "BonusGame";
     static inline const std::string KEY_UNEXPECTED_GAME = "UnexpectedGame";
+    // The colours' symbols ("Símbolos nas cores"): 1 shown, 0 hidden.
+    static inline const std::string KEY_COLOR_SYMBOLS = "ColorSymbols";
     static constexpr float DEFAULT_VOLUME = 0.5f;
     static constexpr std::int32_t DEFAULT_MUTE = 0;
+    static constexpr std::int32_t DEFAULT_COLOR_SYMBOLS = 1;
     static constexpr std::int64_t DEFAULT_INITIAL_MONEY = 10000;
 
     static void Describe(engine::scene::ComponentType<ManagerStorage>& type);
@@ -50,6 +53,8 @@ public:
     void SetSoundVolume(float volume);
     std::int32_t GetMute();
     void SetMute(std::int32_t enable);
+    std::int32_t GetColorSymbols();
+    void SetColorSymbols(std::int32_t enable);
     std::int64_t GetInitialMoney();
     void SetInitialMoney(std::int64_t value);
 

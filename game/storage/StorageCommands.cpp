@@ -33,6 +33,7 @@ const KeyRule KEYS[] = {
     {ManagerStorage::KEY_MUSIC_VOLUME, KeyType::Float}, {ManagerStorage::KEY_SOUND_VOLUME, KeyType::Float},
     {ManagerStorage::KEY_MUTE, KeyType::Int},           {ManagerStorage::KEY_INITIAL_VALUE, KeyType::String},
     {ManagerStorage::KEY_BONUS_GAME, KeyType::Int},     {ManagerStorage::KEY_UNEXPECTED_GAME, KeyType::Int},
+    {ManagerStorage::KEY_COLOR_SYMBOLS, KeyType::Int},
 };
 
 // The double of a float's shortest decimal text, so that 0.7f shows as 0.7.
@@ -163,7 +164,7 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         if (!rule) {
             err << "Chave desconhecida: \"" << key
                 << "\". Chaves: MusicVolume, SoundVolume, Mute, InitialValue, "
-                   "BonusGame, UnexpectedGame.\n";
+                   "BonusGame, UnexpectedGame, ColorSymbols.\n";
             return 1;
         }
         if (!UseDataFolder(dataDir, err)) return 1;
