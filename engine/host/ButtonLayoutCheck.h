@@ -16,6 +16,13 @@ public:
     static constexpr float TOLERANCE = 1.0f;
 
     static std::vector<std::string> Problems(scene::SceneTree& tree);
+
+    // The same reachable buttons and toggles measured on the real screen by their hit areas
+    // (input::HitTest::HitSize, as far as they lie on the frame): every one must be at
+    // least `minMillimetres` on both axes at `pixelsPerMillimetre` (the density), with `pixelsPerUnit`
+    // screen pixels per screen layout unit; and none may overlap. Problems read as above.
+    static std::vector<std::string> SmallTargets(scene::SceneTree& tree, float minMillimetres, float pixelsPerUnit,
+                                                 float pixelsPerMillimetre);
 };
 
 }  // namespace engine::host

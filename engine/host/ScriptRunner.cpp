@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/scene/TypeInfo.h"
@@ -177,6 +178,7 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
         for (auto& problem : problems) reason += (reason.empty() ? "" : "; ") + problem;
         return Status::Failure(reason);
     }
+    if (c == "expect-targets-mm") return ExpectTargets(args);
     if (c == "expect-scene") {
         if (args.size() != 1) return Status::Failure("expects a scene name");
         if (loop.Tree().SceneName() != args[0])
@@ -365,7 +367,7 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
     }
     static const char* const QUERIES[] = {"expect",       "expect-scene",       "expect-balance",
                                           "expect-saved", "expect-buttons-fit", "expect-setting",
-                                          "expect-hidden"};
+                                          "expect-hidden", "expect-targets-mm"};
     if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))
         return Answer::Failure("not a query: " + line.command);
     if (Status held = Execute(line); !held) return held.As<std::string>();
@@ -513,6 +515,22 @@ Status ScriptRunner::ExpectBalance(const std::vector<std::string>& args) {
     if (!balance) return balance.As<platform::Done>();
     if (*balance != expected) return Status::Failure("the balance is " + std::to_string(*balance));
     return Success();
+}
+
+Status ScriptRunner::ExpectTargets(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Status::Failure("expects MIN (millimetres)");
+    auto minimum = ParseNumber(args[0]);
+    if (!minimum || *minimum <= 0 || *minimum > 100) return Status::Failure("not a valid size: " + args[0]);
+    float dpi = platform::ScreenMetrics::Main().Dpi();
+    if (!(dpi > 0)) return Status::Failure("the screen's density is unknown (give --dpi)");
+    auto& input = input::Input::Main();
+    float pixelsPerUnit = static_cast<float>(std::max(1, input.ScreenWidth())) / 720.0f;
+    auto problems = ButtonLayoutCheck::SmallTargets(loop.Tree(), static_cast<float>(*minimum), pixelsPerUnit,
+                                                    dpi / 25.4f);
+    if (problems.empty()) return Success();
+    std::string reason;
+    for (auto& problem : problems) reason += (reason.empty() ? "" : "; ") + problem;
+    return Status::Failure(reason);
 }
 
 Status ScriptRunner::Shot(const std::vector<std::string>& args) {

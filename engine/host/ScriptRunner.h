@@ -20,7 +20,8 @@ class FrameLoop;
 //           expect-saved WORDS... | log "text" | card COLOUR | at-size WxH COMMAND... |
 //           expect-buttons-fit (ButtonLayoutCheck: what can be tapped lies on the screen, nothing overlaps) |
 //           drag T.M DX,DY [frames N] | expect-setting KEY VALUE | expect-hidden T.M (nothing on show is
-//           bound to it: the opposite of what `press` needs).
+//           bound to it: the opposite of what `press` needs) | expect-targets-mm MIN (every hit area it
+//           can reach is at least MIN mm on both axes at the screen's density, and none overlap).
 // `card COLOUR` lays the card of that colour as two touches held for DEFAULT_TOUCH_FRAMES frames (the game
 // says where). `at-size WxH COMMAND...` runs the command only on a screen of W x H pixels (a script played
 // at several sizes states what differs with the size).
@@ -89,6 +90,7 @@ private:
     platform::Status TypeCommand(const std::vector<std::string>& args);
     platform::Status Expect(const std::vector<std::string>& args);
     platform::Status ExpectBalance(const std::vector<std::string>& args);
+    platform::Status ExpectTargets(const std::vector<std::string>& args);
     platform::Status Shot(const std::vector<std::string>& args);
     void Tap(scene::Vector2 pixels);
 

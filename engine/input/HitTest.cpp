@@ -1,11 +1,16 @@
 #include "engine/input/HitTest.h"
 
+#include <algorithm>
 #include <map>
 
+#include "engine/input/Input.h"
 #include "engine/input/PointerHandler.h"
+#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/Transform2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Drawable.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine::input {
 
@@ -44,10 +49,36 @@ bool HitTest::ToLocal(const scene::Node& node, scene::Vector2 layoutPoint, scene
     return true;
 }
 
+float HitTest::MinimumTargetUnits() {
+    float dpi = platform::ScreenMetrics::Main().Dpi();
+    int width = Input::Main().ScreenWidth();
+    if (!(dpi > 0.0f) || width <= 0) return 0.0f;
+    return MIN_TARGET_MILLIMETRES * dpi / 25.4f * 720.0f / static_cast<float>(width);
+}
+
+scene::Vector2 HitTest::HitSize(const scene::Node& node) {
+    scene::Vector2 size = node.size;
+    if (size.x <= 0.0f || size.y <= 0.0f) return size;
+    bool control = false;
+    for (auto& component : node.Components())
+        if (component->IsLive() &&
+            (dynamic_cast<const ui::Button*>(component.get()) || dynamic_cast<const ui::Toggle*>(component.get())))
+            control = true;
+    if (!control) return size;
+    float minimum = MinimumTargetUnits();
+    if (minimum <= 0.0f) return size;
+    scene::Transform2D world = scene::WorldTransform(node);
+    float sx = world.ScaleX(), sy = world.ScaleY();
+    if (sx > 0.0f) size.x = std::max(size.x, minimum / sx);
+    if (sy > 0.0f) size.y = std::max(size.y, minimum / sy);
+    return size;
+}
+
 bool HitTest::Contains(const scene::Node& node, scene::Vector2 layoutPoint) {
     scene::Vector2 local;
     if (!ToLocal(node, layoutPoint, local)) return false;
-    float hw = node.size.x * 0.5f, hh = node.size.y * 0.5f;
+    scene::Vector2 size = HitSize(node);
+    float hw = size.x * 0.5f, hh = size.y * 0.5f;
     return local.x >= -hw && local.x <= hw && local.y >= -hh && local.y <= hh;
 }
 

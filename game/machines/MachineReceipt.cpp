@@ -3,6 +3,7 @@
 #include "engine/anim/TweenService.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 #include "game/table/ManagerGame.h"
 
@@ -33,9 +34,26 @@ void MachineReceipt::Print(engine::scene::Component& owner, Node* body, Node* pa
         tweens.MoveY(owner, *paper, PaperTargetY(m), 1.5f);
         tweens.Scale(owner, *paper, 0.9f / m, 1.0f, {.delay = 0.8f});
     }
-    if (buttons) tweens.Scale(owner, *buttons, 1.0f, 1.0f, {.delay = 1.5f});
+    if (buttons) {
+        buttons->scale = {BUTTONS_DIM_SCALE, BUTTONS_DIM_SCALE, BUTTONS_DIM_SCALE};
+        buttons->tint.a = 0.0f;
+        tweens.Alpha(owner, *buttons, BUTTONS_DIM_ALPHA, BUTTONS_SHOW_SECONDS, {.delay = BUTTONS_SHOW_DELAY});
+        tweens.Alpha(owner, *buttons, 1.0f, BUTTONS_GROW_SECONDS, {.delay = BUTTONS_LIVE_DELAY});
+        tweens.Scale(owner, *buttons, 1.0f, BUTTONS_GROW_SECONDS, {.delay = BUTTONS_LIVE_DELAY});
+    }
     for (Node* node : fading)
         if (node) tweens.Alpha(owner, *node, 0.0f, FADE_SECONDS);
+}
+
+bool MachineReceipt::AreButtonsLive(const Node* buttons) {
+    return buttons && buttons->scale.x >= 1.0f && buttons->scale.y >= 1.0f && buttons->tint.a >= 1.0f;
+}
+
+bool MachineReceipt::TakeTap(const Node* buttons) {
+    // Before the print the bar has no size: only code reaches the handlers then.
+    if (!buttons || buttons->scale.x <= 0.0f || AreButtonsLive(buttons)) return true;
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Refuse);
+    return false;
 }
 
 bool MachineReceipt::IsTakenAway(const Node& screen) {

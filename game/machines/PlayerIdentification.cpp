@@ -7,6 +7,7 @@
 #include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/services/ColorButtonName.h"
 #include "game/services/ManagerAudio.h"
 #include "game/table/ManagerGame.h"
 
@@ -33,15 +34,18 @@ void PlayerIdentification::ShowRosterColors(const NodeHandle& red, const NodeHan
     for (const NodeHandle* button : {&red, &green, &blue, &purple, &yellow, &grey}) Show(*button, false);
     for (const auto& p : MyUtil::players) {
         if (!p) continue;
+        const NodeHandle* button = nullptr;
         switch (p->pinColorEnum) {
-            case MyUtil::ColorPinType::Red: Show(red, true); break;
-            case MyUtil::ColorPinType::Green: Show(green, true); break;
-            case MyUtil::ColorPinType::Blue: Show(blue, true); break;
-            case MyUtil::ColorPinType::Purple: Show(purple, true); break;
-            case MyUtil::ColorPinType::Yellow: Show(yellow, true); break;
-            case MyUtil::ColorPinType::Grey: Show(grey, true); break;
+            case MyUtil::ColorPinType::Red: button = &red; break;
+            case MyUtil::ColorPinType::Green: button = &green; break;
+            case MyUtil::ColorPinType::Blue: button = &blue; break;
+            case MyUtil::ColorPinType::Purple: button = &purple; break;
+            case MyUtil::ColorPinType::Yellow: button = &yellow; break;
+            case MyUtil::ColorPinType::Grey: button = &grey; break;
             default: throw std::runtime_error(ERROR_COLOR);
         }
+        Show(*button, true);
+        if (engine::scene::Node* node = button->Get()) ColorButtonName::Show(*node, p->name);
     }
 }
 

@@ -17,8 +17,8 @@ public:
 
     // The mode's instruction with "Jogador" for the name.
     static std::string Instruction();
-    // Hides the six buttons, then shows the button of each roster player's colour. A roster colour
-    // outside the six raises "!!! ERRO !!! PopupMachine - Tipo de cor inexistente".
+    // Hides the six buttons, then shows the button of each roster player's colour with his name under
+    // it. A roster colour outside the six raises "!!! ERRO !!! PopupMachine - Tipo de cor inexistente".
     static void ShowRosterColors(const NodeHandle& red, const NodeHandle& green, const NodeHandle& blue,
                                  const NodeHandle& purple, const NodeHandle& yellow, const NodeHandle& grey);
     // True without a table, or when `screen` is the table's step-2 screen and step 2 shows.

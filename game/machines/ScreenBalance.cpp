@@ -2,6 +2,7 @@
 
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ColorSymbol.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void ScreenBalance::Describe(engine::scene::ComponentType<ScreenBalance>& t) {
 
 void ScreenBalance::Configure(const std::shared_ptr<Player>& player) {
     if (!player) return;
-    if (auto* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
+    ColorSymbol::Paint(spritePlayerColor.Get(), *player);
     if (Text* name = textPlayerName1.Get()) name->SetText(player->name);
     if (Text* balance = textBalance1.Get()) balance->SetText(Ledger::BalanceText(*player));
 

@@ -7,7 +7,9 @@
 #include "game/core/MoneyMath.h"
 #include "game/core/NodeHandles.h"
 #include "game/machines/MachineReceipt.h"
+#include "game/machines/PlayerIdentification.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerTime.h"
 #include "game/table/ManagerGame.h"
@@ -21,10 +23,6 @@ using Sound = ManagerAudio::SoundEffectTypes;
 const char* const ERROR_ACTION = "!!! ERRO !!! PopupMachine - Tipo de ação inexistente";
 const char* const ERROR_COLOR = "!!! ERRO !!! PopupMachine - Tipo de cor inexistente";
 const std::string NO_NAME = "Jogador";
-
-void Tint(const engine::scene::Handle<engine::ui::Image>& image, engine::scene::Color color) {
-    if (auto* i = image.Get()) i->color = color;
-}
 
 }  // namespace
 
@@ -159,21 +157,8 @@ void ScreenMachine::EnableCardRead(float seconds) {
 }
 
 void ScreenMachine::DisableUnusedColors() {
-    for (auto* button : {&playerColorRed, &playerColorGreen, &playerColorBlue, &playerColorPurple, &playerColorYellow,
-                         &playerColorGrey})
-        Show(*button, false);
-    for (const auto& p : MyUtil::players) {
-        if (!p) continue;
-        switch (p->pinColorEnum) {
-            case ColorPinType::Red: Show(playerColorRed, true); break;
-            case ColorPinType::Green: Show(playerColorGreen, true); break;
-            case ColorPinType::Blue: Show(playerColorBlue, true); break;
-            case ColorPinType::Purple: Show(playerColorPurple, true); break;
-            case ColorPinType::Yellow: Show(playerColorYellow, true); break;
-            case ColorPinType::Grey: Show(playerColorGrey, true); break;
-            default: throw std::runtime_error(ERROR_COLOR);
-        }
-    }
+    PlayerIdentification::ShowRosterColors(playerColorRed, playerColorGreen, playerColorBlue, playerColorPurple,
+                                           playerColorYellow, playerColorGrey);
     for (const Refusal& refusal : refusedColors) Show(ColorButton(refusal.color), false);
 }
 
@@ -343,7 +328,7 @@ void ScreenMachine::UpdatePaperData() {
         Show(paperPayPlayer, false);
         Show(buttonCancel, false);
         SetText(textPlayerName, player->name);
-        Tint(spritePlayerColor, player->pinColor);
+        ColorSymbol::Paint(spritePlayerColor.Get(), *player);
         SetText(textBalanceOldAmount, MachineReceipt::Money(player->money));
         SetText(textBalanceNewAmount, MachineReceipt::Money(isPayment ? MoneyMath::Sub(player->money, amount)
                                                                       : MoneyMath::Add(player->money, amount)));
@@ -356,11 +341,11 @@ void ScreenMachine::UpdatePaperData() {
     Show(paperNoMoney, false);
     Show(buttonCancel, false);
     SetText(textPPBalance, MachineReceipt::Money(amount));
-    Tint(spritePPPlayer1Color, player2->pinColor);
+    ColorSymbol::Paint(spritePPPlayer1Color.Get(), *player2);
     SetText(textPPPlayer1Name, player2->name);
     SetText(textPPPlayer1OldBalance, MachineReceipt::Money(MoneyMath::Add(player2->money, amount)));
     SetText(textPPPlayer1NewBalance, MachineReceipt::Money(player2->money));
-    Tint(spritePPPlayer2Color, player->pinColor);
+    ColorSymbol::Paint(spritePPPlayer2Color.Get(), *player);
     SetText(textPPPlayer2Name, player->name);
     SetText(textPPPlayer2OldBalance, MachineReceipt::Money(player->money));
     SetText(textPPPlayer2NewBalance, MachineReceipt::Money(MoneyMath::Add(player->money, amount)));
@@ -390,6 +375,7 @@ void ScreenMachine::OnClickDone() {
     if (!MachineReceipt::IsKnownAction(actionType)) throw std::runtime_error(ERROR_ACTION);
     // A refused payment offers Cancel only.
     if (actionType == ActionType::Payment && player->money < amount) return;
+    if (!MachineReceipt::TakeTap(rectTransButtons.Get())) return;
     ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
@@ -402,6 +388,7 @@ void ScreenMachine::OnClickDone() {
 
 void ScreenMachine::OnClickCancel() {
     if (isFinished) return;
+    if (!MachineReceipt::TakeTap(rectTransButtons.Get())) return;
     ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;

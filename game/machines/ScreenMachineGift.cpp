@@ -7,6 +7,7 @@
 #include "engine/anim/TweenService.h"
 #include "game/core/NodeHandles.h"
 #include "game/machines/PlayerIdentification.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerTime.h"
 
@@ -194,7 +195,7 @@ void ScreenMachineGift::UpdatePaperData() {
     Show(paperNoMoney, false);
     Show(buttonCancel, false);
     SetText(textPlayerName, player->name);
-    if (Image* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
+    ColorSymbol::Paint(spritePlayerColor.Get(), *player);
     SetText(textBalanceOldAmount, MachineReceipt::Money(player->money));
     SetText(textBalanceNewAmount, MachineReceipt::Money(player->money + amount));
 
@@ -212,7 +213,7 @@ void ScreenMachineGift::UpdatePaperData() {
         if (name) ShowOwner(*name, used);
         if (pays) ShowOwner(*pays, used);
         if (!used) continue;
-        if (Image* swatch = playerColors[i].Get()) swatch->color = givers[i]->pinColor;
+        ColorSymbol::Paint(playerColors[i].Get(), *givers[i]);
         if (name) SetText(*name, givers[i]->name);
         if (pays) SetText(*pays, shareText);
     }
@@ -227,6 +228,7 @@ void ScreenMachineGift::OnClickPointGrey() { OnReadCard(ColorPinType::Grey); }
 
 void ScreenMachineGift::OnClickDone() {
     if (IsClosed() || !player || !hasPrinted) return;
+    if (!MachineReceipt::TakeTap(rectTransButtons.Get())) return;
     ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;
@@ -240,6 +242,7 @@ void ScreenMachineGift::OnClickDone() {
 
 void ScreenMachineGift::OnClickCancel() {
     if (IsClosed()) return;
+    if (!MachineReceipt::TakeTap(rectTransButtons.Get())) return;
     ManagerAudio::Play(Sound::Click1);
     isFinished = true;
     ++armGeneration;

@@ -12,6 +12,7 @@
 #include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerTime.h"
 #include "game/setup/ConfigRegisterPlayers.h"
@@ -324,7 +325,7 @@ void ScreenNewPlayer::FillPaper() {
         Text* name = row < textRegisteredPlayers.size() ? textRegisteredPlayers[row].Get() : nullptr;
         if (icon) {
             icon->GetNode().SetActive(filled);
-            if (filled && MyUtil::players[row]) icon->color = MyUtil::players[row]->pinColor;
+            if (filled && MyUtil::players[row]) ColorSymbol::Paint(icon, *MyUtil::players[row]);
         }
         if (name) name->SetText(filled && MyUtil::players[row] ? MyUtil::players[row]->name : EMPTY_ROW);
     }

@@ -6,6 +6,7 @@
 #include "game/core/MyUtil.h"
 #include "game/core/NodeHandles.h"
 #include "game/popups/SaveFailureNotice.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/storage/ManagerStorage.h"
 
@@ -34,7 +35,7 @@ void ScreenResetLife::Configure(std::shared_ptr<Player> newPlayer, std::function
     player = std::move(newPlayer);
     functionBack = std::move(callback);
     if (!player) return;
-    if (auto* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
+    ColorSymbol::Paint(spritePlayerColor.Get(), *player);
     if (Text* name = textPlayerName.Get()) name->SetText(player->name);
     if (Text* balance = textBalance.Get()) balance->SetText("$ " + MyUtil::FormatTextMoney(player->money));
 }

@@ -3,6 +3,7 @@
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 
@@ -30,7 +31,7 @@ void PopupGameOver::Configure() {
         const Player& winner = *MyUtil::players.front();
         if (auto* title = textTitle.Get()) title->SetText(winner.name);
         if (auto* balance = textPlayerWinnerBalance.Get()) balance->SetText(Ledger::BalanceText(winner));
-        if (auto* icon = iconPlayerWinnerColor.Get()) icon->color = winner.pinColor;
+        ColorSymbol::Paint(iconPlayerWinnerColor.Get(), winner);
     }
     PopupPlayerBalances::ShowRanking(playerColors, playerNames, playerBalances, playerRows);
 }

@@ -5,6 +5,7 @@
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/services/ColorSymbol.h"
 
 namespace game {
 
@@ -58,8 +59,7 @@ void PopupPlayerBalances::ShowRanking(const ImageList& colors, const TextList& n
         Show(names, i, shown);
         Show(balances, i, shown);
         if (!shown) continue;
-        if (i < colors.size())
-            if (auto* image = colors[i].Get()) image->color = player->pinColor;
+        if (i < colors.size()) ColorSymbol::Paint(colors[i].Get(), *player);
         if (auto* name = names[i].Get()) name->SetText(player->name);
         if (i < balances.size())
             if (auto* balance = balances[i].Get()) balance->SetText(Ledger::BalanceText(*player));

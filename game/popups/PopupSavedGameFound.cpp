@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ColorText.h"
@@ -62,6 +63,10 @@ void PopupSavedGameFound::Start() {
         if (auto* image = playerColors[i].Get()) {
             image->GetNode().SetActive(color.has_value());
             if (color) image->color = *color;
+            const bool known = player && player->pinColorEnum >= 0 &&
+                               player->pinColorEnum < static_cast<std::int32_t>(MyUtil::ColorPinType::TOTAL);
+            if (color && known)
+                ColorSymbol::Show(image->GetNode(), static_cast<MyUtil::ColorPinType>(player->pinColorEnum));
         }
         if (i < names.size())
             if (auto* text = names[i].Get()) text->SetText(player ? player->name : TEXT_EMPTY_ROW);

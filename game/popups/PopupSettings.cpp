@@ -12,6 +12,7 @@
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/SaveFailureNotice.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
@@ -68,6 +69,8 @@ void PopupSettings::Describe(engine::scene::ComponentType<PopupSettings>& type) 
         .Field("textFinishGame", &PopupSettings::textFinishGame)
         .Field("sliderMusic", &PopupSettings::sliderMusic)
         .Field("sliderSound", &PopupSettings::sliderSound)
+        .Field("toggleSymbols", &PopupSettings::toggleSymbols)
+        .Handler("OnChangeSymbols", &PopupSettings::OnChangeSymbols)
         .Handler("OnClickClose", &PopupSettings::OnClickClose)
         .Handler("OnClickSoundOn", &PopupSettings::OnClickSoundOn)
         .Handler("OnClickSoundOff", &PopupSettings::OnClickSoundOff)
@@ -80,6 +83,12 @@ void PopupSettings::Describe(engine::scene::ComponentType<PopupSettings>& type) 
 void PopupSettings::Start() {
     ShowSound(!(ManagerAudio::Instance && ManagerAudio::Instance->GetMute()));
     SetUpSliders();
+    if (auto* toggle = toggleSymbols.Get()) {
+        const bool on = ManagerStorage::Instance ? ManagerStorage::Instance->GetColorSymbols() != 0
+                                                 : ColorSymbol::Enabled();
+        toggle->SetIsOnWithoutNotify(on);
+        ShowSymbols(on);
+    }
     SceneType scene = CurrentScene();
     const char* name = ManagerScene::SceneName(scene);
     engine::platform::Log::Write(name ? name : "TOTAL");
@@ -140,6 +149,26 @@ void PopupSettings::OnClickChangeInitialValue() {
 void PopupSettings::OnClickCredits() {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) Open(ManagerPopup::Instance->templatePopupCredits);
+}
+
+void PopupSettings::OnChangeSymbols() {
+    auto* toggle = toggleSymbols.Get();
+    if (!toggle) return;
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
+    if (ManagerStorage::Instance) ManagerStorage::Instance->SetColorSymbols(toggle->isOn ? 1 : 0);
+    ShowSymbols(toggle->isOn);
+}
+
+void PopupSettings::ShowSymbols(bool on) {
+    auto* toggle = toggleSymbols.Get();
+    if (!toggle) return;
+    auto& node = toggle->GetNode();
+    if (auto* track = node.GetComponent<engine::ui::Image>()) track->SetSprite(on ? "toggle_bg_on" : "toggle_bg_off");
+    if (Node* knob = node.Child(0)) {
+        if (auto* image = knob->GetComponent<engine::ui::Image>())
+            image->SetSprite(on ? "toggle_knob_on" : "toggle_knob_off");
+        knob->position.x = (on ? 1.0f : -1.0f) * KNOB_TRAVEL;
+    }
 }
 
 void PopupSettings::RestartMatch() {

@@ -7,13 +7,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/services/SliderGeneric.h"
 
 namespace game {
 
 // The settings popup of every scene after the intro: sound on and off, the music and effects volumes
-// (two sliders: heard while dragged, stored as MusicVolume and SoundVolume when let go), restart of the
-// running match with the same players, end of the match, help and credits. Restart is offered on the game table
+// (two sliders: heard while dragged, stored as MusicVolume and SoundVolume when let go), the colours'
+// symbols on and off (stored at once), restart of the running match with the same players, end of the
+// match, help and credits. Restart is offered on the game table
 // only, finish from the game-mode screen on; both ask for a confirmation first.
 class PopupSettings : public engine::scene::Component {
     MAQ_COMPONENT(PopupSettings)
@@ -33,6 +35,9 @@ public:
     engine::scene::Handle<engine::ui::Text> textFinishGame;
     engine::scene::Handle<SliderGeneric> sliderMusic;
     engine::scene::Handle<SliderGeneric> sliderSound;
+    engine::scene::Handle<engine::ui::Toggle> toggleSymbols;
+    // The knob's offset from the track's centre, toward the side its state names.
+    static constexpr float KNOB_TRAVEL = 40.0f;
 
     static void Describe(engine::scene::ComponentType<PopupSettings>& type);
 
@@ -47,6 +52,8 @@ public:
     void OnClickFinishGame();
     void OnClickChangeInitialValue();
     void OnClickCredits();
+    // The "Símbolos nas cores" toggle changed: stores the setting "ColorSymbols".
+    void OnChangeSymbols();
 
     // Turns the button's touch handling on or off and draws its picture (with the icons on it) and its
     // label at alpha 1 or 0.3.
@@ -63,6 +70,7 @@ private:
     void ShowSound(bool soundOn);
     // The sliders at the current volumes, and what they do when moved.
     void SetUpSliders();
+    void ShowSymbols(bool on);
     static void EnableButton(engine::ui::Button* button, engine::ui::Image* sprite, engine::ui::Text* text,
                              bool enabled);
 };

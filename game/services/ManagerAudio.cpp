@@ -63,8 +63,8 @@ void ManagerAudio::FollowDevice() {
     // Made the first time the device needs their samples: a silent device never makes them.
     soundtrack1 = device.CreateClip(SoundBank::Name(MusicType::Soundtrack1), SoundBank::Length(MusicType::Soundtrack1),
                                     [] { return SoundBank::MakeMusic(MusicType::Soundtrack1); });
-    ClipId* fields[] = {&back,        &click1,       &click2,    &giftReceive, &giftSend,   &help,
-                        &inputNumber, &moneyReceive, &moneySend, &popup,       &popupClose, &printPaper};
+    ClipId* fields[] = {&back,         &click1,    &click2, &giftReceive, &giftSend,   &help,  &inputNumber,
+                        &moneyReceive, &moneySend, &popup,  &popupClose,  &printPaper, &refuse};
     for (int i = 0; i < static_cast<int>(SoundEffectTypes::TOTAL); ++i) {
         auto type = static_cast<SoundEffectTypes>(i);
         *fields[i] = device.CreateClip(SoundBank::Name(type), SoundBank::Length(type),
@@ -86,6 +86,7 @@ ManagerAudio::ClipId ManagerAudio::ClipFor(SoundEffectTypes sound) const {
         case SoundEffectTypes::Popup: return popup;
         case SoundEffectTypes::PopupClose: return popupClose;
         case SoundEffectTypes::Print: return printPaper;
+        case SoundEffectTypes::Refuse: return refuse;
         case SoundEffectTypes::TOTAL: break;
     }
     throw std::runtime_error(ERROR_NO_SOUND);

@@ -37,7 +37,8 @@ public:
         Popup = 9,
         PopupClose = 10,
         Print = 11,
-        TOTAL = 12
+        Refuse = 12,
+        TOTAL = 13
     };
     enum class MusicType : std::int32_t { Soundtrack1 = 0, TOTAL = 1 };
 
@@ -65,6 +66,7 @@ public:
     ClipId popup = engine::audio::NO_CLIP;
     ClipId popupClose = engine::audio::NO_CLIP;
     ClipId printPaper = engine::audio::NO_CLIP;
+    ClipId refuse = engine::audio::NO_CLIP;
     std::vector<AudioSource*> arrayAudioSourceMusic;
     std::vector<AudioSource*> arrayAudioSourceSoundEffects;
 

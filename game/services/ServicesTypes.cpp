@@ -8,6 +8,7 @@
 #include "game/services/ButtonSpriteColor.h"
 #include "game/services/ButtonSpriteScale.h"
 #include "game/services/ButtonSpriteSwitch.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/KeypadGallery.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerInput.h"
@@ -27,6 +28,7 @@ void RegisterServicesTypes() {
     registry.Register<ButtonSpriteColor>("ButtonSpriteColor");
     registry.Register<ButtonSpriteScale>("ButtonSpriteScale");
     registry.Register<ButtonSpriteSwitch>("ButtonSpriteSwitch");
+    registry.Register<ColorSymbol>("ColorSymbol");
     registry.Register<KeypadGallery>("KeypadGallery");
     registry.Register<ManagerAudio>("ManagerAudio");
     registry.Register<ManagerInput>("ManagerInput");

@@ -31,12 +31,12 @@ using Filter = NoiseBurst::Filter;
 constexpr int RATE = SoundBank::SAMPLE_RATE;
 constexpr int EFFECT_COUNT = static_cast<int>(Sfx::TOTAL);
 const char* const ERROR_NO_SOUND = "!!! ERRO !!! ManagerAudio - Som inexistente";
-const char* const EFFECT_NAMES[EFFECT_COUNT] = {"Back",      "Click1", "Click2",      "GiftReceive",
-                                                "GiftSend",  "Help",   "InputNumber", "MoneyReceive",
-                                                "MoneySend", "Popup",  "PopupClose",  "Print"};
+const char* const EFFECT_NAMES[EFFECT_COUNT] = {"Back",       "Click1",      "Click2",       "GiftReceive", "GiftSend",
+                                                "Help",       "InputNumber", "MoneyReceive", "MoneySend",   "Popup",
+                                                "PopupClose", "Print",       "Refuse"};
 
 // Lengths of the effects, in the order of the enumeration.
-constexpr double EFFECT_SECONDS[EFFECT_COUNT] = {0.32, 0.07, 0.07, 1.0, 0.8, 1.2, 0.1, 1.0, 0.6, 0.22, 0.2, 1.3};
+constexpr double EFFECT_SECONDS[EFFECT_COUNT] = {0.32, 0.07, 0.07, 1.0, 0.8, 1.2, 0.1, 1.0, 0.6, 0.22, 0.2, 1.3, 0.26};
 
 // Frames per eighth note of the soundtrack: a whole number, so the loop is exactly 128 eighths.
 const std::int64_t EIGHTH_FRAMES = std::lround(RATE * 60.0 / SoundBank::SOUNDTRACK_BPM / 2.0);
@@ -102,6 +102,26 @@ PcmBuffer MakeBack() {
     body.envelope = Envelope{0.04, 0.1, 0.05};
     body.Render(s);
     return Finish(s, 0.6f);
+}
+
+// A soft "not yet": two short low notes, the second lower, quieter than a click.
+PcmBuffer MakeRefuse() {
+    auto s = Canvas(Sfx::Refuse);
+    const struct {
+        double start;
+        float frequency;
+    } notes[] = {{0.0, 330.0f}, {0.12, 262.0f}};
+    for (const auto& note : notes) {
+        Tone tone;
+        tone.start = note.start;
+        tone.duration = 0.13;
+        tone.frequency = note.frequency;
+        tone.amplitude = 0.3f;
+        tone.envelope = Envelope{0.01, 0.08, 0.03};
+        tone.partials = {{1.0f, 1.0f}, {2.0f, 0.25f}};
+        tone.Render(s);
+    }
+    return Finish(s, 0.35f);
 }
 
 PcmBuffer MakeClick(float from, float to, double decay, bool tap, float peak) {
@@ -299,6 +319,7 @@ PcmBuffer SoundBank::MakeEffect(Sfx type) {
         case Sfx::Popup: return MakeSweep(type, 380.0f, 1150.0f, 0.6f);
         case Sfx::PopupClose: return MakeSweep(type, 1000.0f, 330.0f, 0.55f);
         case Sfx::Print: return MakePrint();
+        case Sfx::Refuse: return MakeRefuse();
         case Sfx::TOTAL: break;
     }
     throw std::runtime_error(ERROR_NO_SOUND);

@@ -102,6 +102,7 @@ void ManagerStorage::DeclareSettingTypes() {
     Settings::ExpectType(KEY_BONUS_GAME, Type::Int);
     Settings::ExpectType(KEY_UNEXPECTED_GAME, Type::Int);
     Settings::ExpectType(KEY_HIDE_PAY_PLAYER_HELP, Type::Int);
+    Settings::ExpectType(KEY_COLOR_SYMBOLS, Type::Int);
 }
 
 void ManagerStorage::Describe(engine::scene::ComponentType<ManagerStorage>&) {}
@@ -149,6 +150,18 @@ bool ManagerStorage::GetHidePayPlayerHelp() { return Store().GetInt(KEY_HIDE_PAY
 
 void ManagerStorage::SetHidePayPlayerHelp(bool hidden) {
     Store().SetInt(KEY_HIDE_PAY_PLAYER_HELP, hidden ? 1 : 0);
+    Flush();
+}
+
+std::int32_t ManagerStorage::GetColorSymbols() {
+    const Settings::Value* v = Store().Find(KEY_COLOR_SYMBOLS);
+    if (v && std::holds_alternative<std::int32_t>(*v)) return std::get<std::int32_t>(*v);
+    SetColorSymbols(DEFAULT_COLOR_SYMBOLS);
+    return DEFAULT_COLOR_SYMBOLS;
+}
+
+void ManagerStorage::SetColorSymbols(std::int32_t enable) {
+    Store().SetInt(KEY_COLOR_SYMBOLS, enable);
     Flush();
 }
 

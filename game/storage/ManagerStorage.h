@@ -37,8 +37,11 @@ public:
     static inline const std::string KEY_UNEXPECTED_GAME = "UnexpectedGame";
     // 1 once the players asked the two help popups of a payment between players not to show again.
     static inline const std::string KEY_HIDE_PAY_PLAYER_HELP = "HidePayPlayerHelp";
+    // The colours' symbols ("Símbolos nas cores"): 1 shown, 0 hidden.
+    static inline const std::string KEY_COLOR_SYMBOLS = "ColorSymbols";
     static constexpr float DEFAULT_VOLUME = 0.5f;
     static constexpr std::int32_t DEFAULT_MUTE = 0;
+    static constexpr std::int32_t DEFAULT_COLOR_SYMBOLS = 1;
     static constexpr std::int64_t DEFAULT_INITIAL_MONEY = 10000;
 
     // Tells the settings store the type of each key above, so that an entry of another type is kept in a
@@ -59,6 +62,8 @@ public:
     // A missing key reads as false (the help shows); no default is written.
     bool GetHidePayPlayerHelp();
     void SetHidePayPlayerHelp(bool hidden);
+    std::int32_t GetColorSymbols();
+    void SetColorSymbols(std::int32_t enable);
     // A whole number outside 0 to MoneyMath::MAX_TYPED_AMOUNT (a hand-edited file) is brought to the
     // nearest end of that range, stored and logged.
     std::int64_t GetInitialMoney();

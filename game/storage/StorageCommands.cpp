@@ -38,6 +38,7 @@ const KeyRule KEYS[] = {
     {ManagerStorage::KEY_BONUS_GAME, KeyType::Int},
     {ManagerStorage::KEY_UNEXPECTED_GAME, KeyType::Int},
     {ManagerStorage::KEY_HIDE_PAY_PLAYER_HELP, KeyType::Int},
+    {ManagerStorage::KEY_COLOR_SYMBOLS, KeyType::Int},
 };
 
 // The double of a float's shortest decimal text, so that 0.7f shows as 0.7.
@@ -184,7 +185,7 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
         if (!rule) {
             err << "Chave desconhecida: \"" << key
                 << "\". Chaves: MusicVolume, SoundVolume, Mute, InitialValue, "
-                   "BonusGame, UnexpectedGame, HidePayPlayerHelp.\n";
+                   "BonusGame, UnexpectedGame, HidePayPlayerHelp, ColorSymbols.\n";
             return 1;
         }
         if (!UseDataFolder(dataDir, err)) return 1;

@@ -5,6 +5,7 @@
 
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/table/ManagerGame.h"
 
@@ -34,7 +35,7 @@ void PlayerFinalBalance::Configure(std::shared_ptr<Player> jogador, std::int32_t
     player = std::move(jogador);
     index = indice;
     if (!player) return;
-    if (auto* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
+    ColorSymbol::Paint(spritePlayerColor.Get(), *player);
     if (auto* name = textPlayerName.Get()) name->SetText(player->name);
     if (auto* balance = textPlayerBalance.Get()) balance->SetText(Ledger::BalanceText(*player));
     ShowCorrections();

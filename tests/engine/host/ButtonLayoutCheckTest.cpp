@@ -77,3 +77,46 @@ TEST(ButtonLayoutCheckTest, CoveredAndNestedButtonsAreLeftOut) {
 }
 
 }  // namespace
+
+// Hit areas measured in millimetres at the screen's density: the smaller axis decides, a box exactly at
+// the minimum passes, and overlapping buttons are reported here too.
+TEST(ButtonLayoutCheckTest, SmallTargetsMeasuresMillimetresOnBothAxes) {
+    struct Case {
+        const char* what;
+        scene::Vector2 screen;
+        float pixelsPerUnit;  // screen pixels per screen layout unit (pixel width / 720)
+        float dpi;
+        scene::Vector2 size;  // of the one button
+        const char* problem;  // expected in the report, or "" for none
+    };
+    // 9 mm at 320 dpi = 113.4 pixels; at 240 dpi = 85.0 pixels.
+    const Case cases[] = {
+        {"large enough", {720, 1280}, 1.0f, 320, {120, 120}, ""},
+        {"exactly the minimum", {720, 1280}, 1.0f, 320, {113.4f, 113.4f}, ""},
+        {"too low", {720, 1280}, 1.0f, 320, {300, 100}, "A [-150..150 x -50..50]: 23.8 x 7.9 mm"},
+        {"too narrow", {720, 1280}, 1.0f, 320, {100, 300}, ": 7.9 x 23.8 mm"},
+        {"denser pixels, larger units", {720, 1280}, 1.5f, 420, {100, 100}, ""},
+        // 480 x 800 is 720 x 1200 layout units; the frame is scaled by 1200 / 1280, so 120 frame units
+        // are 112.5 layout units, 75 pixels.
+        {"scaled down on a short screen", {720, 1200}, 480.0f / 720.0f, 240, {120, 120}, ": 7.9 x 7.9 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene::SceneTree tree;
+        tree.SetScreenSize(c.screen);
+        AddButton(tree.SceneRoot(), "A", {0, 0}, c.size);
+        std::string report;
+        for (auto& p : host::ButtonLayoutCheck::SmallTargets(tree, 9.0f, c.pixelsPerUnit, c.dpi / 25.4f))
+            report += p + "\n";
+        if (*c.problem == '\0')
+            EXPECT_EQ(report, "");
+        else
+            EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+    }
+    scene::SceneTree tree;
+    AddButton(tree.SceneRoot(), "A", {0, 0}, {200, 200});
+    AddButton(tree.SceneRoot(), "B", {150, 0}, {200, 200});
+    auto problems = host::ButtonLayoutCheck::SmallTargets(tree, 9.0f, 1.0f, 320 / 25.4f);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(": overlaps "), std::string::npos) << problems[0];
+}

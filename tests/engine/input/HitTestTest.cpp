@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/input/HitTest.h"
+#include "engine/input/Input.h"
 #include "engine/input/PointerHandler.h"
+#include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Drawable.h"
 
@@ -239,6 +242,49 @@ TEST(HitTest, RaycastFindsTheTopmostColliderOnTheLayer) {
     item.rotation.z = 90.0f;
     EXPECT_EQ(HitTest::RaycastLayer(tree, {-30, 0}, 8), &item);
     EXPECT_EQ(HitTest::RaycastLayer(tree, {0, 30}, 8), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A button too small for a finger takes touches on 9 mm around its centre at the screen's density; a
+// plain picture of the same size does not grow, nor does anything while the density is unknown.
+TEST(HitTest, ButtonsTakeTouchesOnAFingersWidth) {
+    auto& screen = engine::platform::ScreenMetrics::Main();
+    auto& input = engine::input::Input::Main();
+    struct Case {
+        const char* what;
+        float dpi;  // 0: unknown
+        bool button;
+        float scale;  // the parent's scale
+        Vector2 point;
+        bool hit;
+    };
+    // At 320 dpi on 720 pixels, 9 mm = 113.4 layout units: half of it is 56.7 around the centre.
+    const Case cases[] = {
+        {"inside the face", 320, true, 1, {20, 0}, true},
+        {"beyond the face, within 9 mm", 320, true, 1, {55, 0}, true},
+        {"beyond 9 mm", 320, true, 1, {58, 0}, false},
+        {"a picture does not grow", 320, false, 1, {55, 0}, false},
+        {"unknown density", 0, true, 1, {55, 0}, false},
+        {"a scaled-down parent: still 9 mm on screen", 320, true, 0.5f, {0, 55}, true},
+        {"a larger face keeps its size", 320, true, 4, {75, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.Reset();
+        if (c.dpi > 0) screen.SetDpi(c.dpi);
+        input.SetScreenPixels(720, 1280);
+        SceneTree tree;
+        Node& parent = tree.SceneRoot().CreateChild("Parent");
+        parent.scale = {c.scale, c.scale, 1.0f};
+        Node& face = AddBox(parent, "Face", {0, 0}, {40, 40});
+        if (c.button) face.AddComponent<engine::ui::Button>();
+        Node* hit = HitTest::Pick(tree, c.point);
+        EXPECT_EQ(hit == &face, c.hit);
+    }
+    screen.Reset();
 }
 
 }  // namespace

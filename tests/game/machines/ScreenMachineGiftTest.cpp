@@ -14,6 +14,7 @@
 #include "game/GameTypes.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/machines/MachineReceipt.h"
 #include "game/machines/ScreenMachineGift.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
@@ -24,6 +25,7 @@
 
 using engine::scene::Node;
 using engine::scene::SceneTree;
+using game::MachineReceipt;
 using game::ManagerAudio;
 using game::MyUtil;
 using game::Player;
@@ -388,18 +390,19 @@ TEST(ScreenMachineGiftTest, ReceiptAnimationEndsAtThePaymentMachinesPlacesAndDon
         EXPECT_FLOAT_EQ(buttons.scale.x, 1.0f);
     }
     {
-        SCOPED_TRACE("Done while the buttons grow: they stop where they stand");
+        SCOPED_TRACE("Done before the buttons are live is refused; once live it is taken");
         GiftRig rig(false);
         rig.Open(3000);
         rig.Present(Colour::Red);
-        rig.Seconds(2.0f);
+        rig.Seconds(1.6f);
         Node& buttons = rig.At(PAPER + "Buttons");
-        ASSERT_GT(buttons.scale.x, 0.0f);
+        ASSERT_GT(buttons.scale.x, MachineReceipt::BUTTONS_DIM_SCALE);
         ASSERT_LT(buttons.scale.x, 1.0f);
+        rig.PressDone();
+        EXPECT_TRUE(rig.done.empty()) << "a tap while the bar grows";
+        rig.Seconds(0.3f);
+        ASSERT_TRUE(MachineReceipt::AreButtonsLive(&buttons));
         EXPECT_TRUE(rig.PressDone());
-        const float stopped = buttons.scale.x;
-        rig.Seconds(1.0f);
-        EXPECT_FLOAT_EQ(buttons.scale.x, stopped);
         EXPECT_EQ(rig.done.size(), 1u);
     }
 }

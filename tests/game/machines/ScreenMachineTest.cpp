@@ -16,6 +16,7 @@
 #include "game/GameTypes.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
+#include "game/machines/MachineReceipt.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
@@ -30,6 +31,7 @@ using engine::scene::Handle;
 using engine::scene::Node;
 using engine::scene::SceneTree;
 using engine::scene::Vector2;
+using game::MachineReceipt;
 using game::ManagerAudio;
 using game::MyUtil;
 using game::Player;
@@ -243,6 +245,52 @@ TEST(ScreenMachineTest, APaymentAboveTheBalanceIsRefusedAndCancelledWithoutMovin
     }
 }
 
+// A Done tapped while the bar is still dimmed (or still growing) sounds the soft refusal and changes
+// nothing; once the bar is live the same tap is taken.
+TEST(ScreenMachineTest, DoneBeforeTheButtonsAreLiveSoundsTheRefusal) {
+    MachineRig rig(false);
+    rig.Open(Action::Deposit, 100);
+    rig.Present(Colour::Red);
+    rig.Seconds(1.4f);  // dimmed, the printing sounds played
+    Node& buttons = rig.At("Buttons");
+    ASSERT_GT(buttons.tint.a, 0.0f);
+    ASSERT_FALSE(MachineReceipt::AreButtonsLive(&buttons));
+    const std::size_t before = rig.EffectsPlayed().size();
+    rig.PressDone();
+    std::vector<std::string> played = rig.EffectsPlayed();
+    ASSERT_EQ(played.size(), before + 1);
+    EXPECT_EQ(played.back(), "Refuse");
+    EXPECT_TRUE(rig.done.empty());
+    EXPECT_EQ(rig.Get(Colour::Red)->money, 10000);
+    rig.Seconds(0.4f);
+    ASSERT_TRUE(MachineReceipt::AreButtonsLive(&buttons));
+    EXPECT_TRUE(rig.PressDone());
+    EXPECT_EQ(rig.done.size(), 1u);
+    EXPECT_EQ(rig.Get(Colour::Red)->money, 10100);
+}
+
+// In colour mode each roster colour button carries its colour's symbol and its player's name.
+TEST(ScreenMachineTest, ColourButtonsShowTheSymbolAndThePlayersName) {
+    MachineRig rig(false);
+    rig.Open(Action::Payment, 100);
+    struct Case {
+        const char* button;
+        const char* symbol;
+        const char* name;
+    } cases[] = {{"ColorRed", "symbol_circle", "Ana"},
+                 {"ColorBlue", "symbol_triangle", "Beto"},
+                 {"ColorYellow", "symbol_star", "Caio"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string path = std::string("Machine/PlayerColors/") + c.button;
+        ASSERT_TRUE(rig.Shown(path));
+        ASSERT_TRUE(rig.Shown(path + "/Symbol"));
+        EXPECT_EQ(rig.At(path + "/Symbol").GetComponent<engine::ui::Image>()->sprite, c.symbol);
+        EXPECT_EQ(rig.TextAt(path + "/PlayerName"), c.name);
+    }
+    EXPECT_FALSE(rig.Shown("Machine/PlayerColors/ColorGreen"));
+}
+
 TEST(ScreenMachineTest, ReceiptAnimationEndsAtItsPositionsAndScales) {
     for (float dpi : {320.0f, 160.0f}) {
         SCOPED_TRACE(dpi);
@@ -259,20 +307,26 @@ TEST(ScreenMachineTest, ReceiptAnimationEndsAtItsPositionsAndScales) {
         const float paperStartScale = paper.scale.x;
 
         rig.Present(Colour::Red);
-        rig.Seconds(0.75f);  // body moving, paper rising, its scale and the buttons not yet started
+        rig.Seconds(0.75f);  // body moving, paper rising, its scale not yet started, the buttons unseen
         EXPECT_GT(body.position.y, -1080.0f);
         EXPECT_LT(body.position.y, m * 185.7143f - 480.0f);
         EXPECT_FLOAT_EQ(paper.scale.x, paperStartScale);
-        EXPECT_FLOAT_EQ(buttons.scale.x, 0.0f);
-        rig.Seconds(0.8f);  // 1.55 s: the body is down, the paper scale has begun, the buttons begin
+        EXPECT_FLOAT_EQ(buttons.scale.x, MachineReceipt::BUTTONS_DIM_SCALE);
+        EXPECT_FLOAT_EQ(buttons.tint.a, 0.0f);
+        rig.Seconds(0.7f);  // 1.45 s: the body is down, the paper scale has begun, the buttons dimmed
         EXPECT_FLOAT_EQ(body.position.y, ScreenMachine::POS_MACHINE_DOWN);
         EXPECT_NE(paper.scale.x, paperStartScale);
-        rig.Seconds(1.1f);
+        EXPECT_FLOAT_EQ(buttons.scale.x, MachineReceipt::BUTTONS_DIM_SCALE);
+        EXPECT_FLOAT_EQ(buttons.tint.a, MachineReceipt::BUTTONS_DIM_ALPHA);
+        EXPECT_FALSE(MachineReceipt::AreButtonsLive(&buttons));
+        rig.Seconds(1.2f);
         EXPECT_FLOAT_EQ(paper.position.y, 1080.0f / m - 821.0402f + 103.6642f / m);
         EXPECT_FLOAT_EQ(paper.scale.x, 0.9f / m);
         EXPECT_FLOAT_EQ(paper.scale.y, 0.9f / m);
         EXPECT_FLOAT_EQ(buttons.scale.x, 1.0f);
         EXPECT_FLOAT_EQ(buttons.scale.y, 1.0f);
+        EXPECT_FLOAT_EQ(buttons.tint.a, 1.0f);
+        EXPECT_TRUE(MachineReceipt::AreButtonsLive(&buttons));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/popups/PopupSettings.h"
 #include "game/popups/SaveFailureNotice.h"
+#include "game/services/ColorSymbol.h"
 #include "tests/game/popups/ResultPopupsFixture.h"
 
 using game::ManagerScene;
@@ -108,6 +109,33 @@ TEST_F(PopupSettingsTest, MuteTogglesIsStoredAndShownOnReopening) {
     EXPECT_EQ(Storage().GetMute(), 0);
     EXPECT_TRUE(Visible(again.buttonSoundOnDown));
     EXPECT_TRUE(Visible(again.buttonSoundOffUp));
+}
+
+// "Símbolos nas cores" starts on, a tap on its toggle stores ColorSymbols 0 and draws it off, and the
+// popup opened again shows what is stored.
+TEST_F(PopupSettingsTest, SymbolsToggleIsStoredAndShownOnReopening) {
+    InScene(Scene::MainMenu);
+    PopupSettings& popup = OpenSettings();
+    ASSERT_TRUE(popup.toggleSymbols);
+    EXPECT_TRUE(popup.toggleSymbols->isOn);
+    EXPECT_EQ(Storage().GetColorSymbols(), 1);
+    auto track = [](PopupSettings& p) { return p.toggleSymbols->GetNode().GetComponent<engine::ui::Image>()->sprite; };
+    EXPECT_EQ(track(popup), "toggle_bg_on");
+
+    ASSERT_TRUE(popup.toggleSymbols->Press());
+    EXPECT_FALSE(popup.toggleSymbols->isOn);
+    EXPECT_EQ(Storage().GetColorSymbols(), 0);
+    EXPECT_FALSE(game::ColorSymbol::Enabled());
+    EXPECT_EQ(track(popup), "toggle_bg_off");
+    ASSERT_TRUE(Press(popup.GetNode(), "PopupSettings.OnClickClose"));
+    Frame();
+
+    PopupSettings& again = OpenSettings();
+    EXPECT_FALSE(again.toggleSymbols->isOn);
+    EXPECT_EQ(track(again), "toggle_bg_off");
+    ASSERT_TRUE(again.toggleSymbols->Press());
+    EXPECT_EQ(Storage().GetColorSymbols(), 1);
+    EXPECT_TRUE(game::ColorSymbol::Enabled());
 }
 
 TEST_F(PopupSettingsTest, RestartAsksFirstThenResetsBalancesLedgerAndFile) {

@@ -111,7 +111,7 @@ TEST(ManagerAudioSoundsTest, ExportMakesItsFolder) {
     ASSERT_TRUE(exported) << exported.Error();
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path().extension() == ".wav";
-    EXPECT_EQ(files, 13u);
+    EXPECT_EQ(files, static_cast<std::size_t>(Sfx::TOTAL) + 1) << "every effect and the soundtrack";
     std::ofstream(root / "arquivo") << "x";
     exported = SoundBank::ExportWav((root / "arquivo").string());
     EXPECT_FALSE(exported);

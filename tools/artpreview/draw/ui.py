@@ -1,3 +1,5 @@
+import math
+
 from base import *
 
 
@@ -250,6 +252,34 @@ def extras():
 _old_all = all_ui
 
 
+def symbols():
+    # One shape per player colour, white on a 100 x 100 box, tinted white or black on the colour.
+    s = Svg("symbol_circle", 100, 100)
+    s.add(circle(50, 50, 34, fill=WHITE))
+    s.save()
+    s = Svg("symbol_square", 100, 100)
+    s.add(rect(19, 19, 62, 62, 6, fill=WHITE))
+    s.save()
+    s = Svg("symbol_triangle", 100, 100)
+    s.add(poly([(50, 12), (90, 82), (10, 82)], fill=WHITE))
+    s.save()
+    s = Svg("symbol_diamond", 100, 100)
+    s.add(poly([(50, 8), (88, 50), (50, 92), (12, 50)], fill=WHITE))
+    s.save()
+    star = []
+    for i in range(10):
+        r = 44 if i % 2 == 0 else 19
+        a = math.radians(-90 + 36 * i)
+        star.append((round(50 + r * math.cos(a), 2), round(54 + r * math.sin(a), 2)))
+    s = Svg("symbol_star", 100, 100)
+    s.add(poly(star, fill=WHITE))
+    s.save()
+    s = Svg("symbol_cross", 100, 100)
+    s.add(path("M22 22 L78 78 M78 22 L22 78", fill="none", stroke=WHITE, stroke_width=20, stroke_linecap="round"))
+    s.save()
+
+
 def all_ui():
     _old_all()
     extras()
+    symbols()
