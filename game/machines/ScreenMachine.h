@@ -125,6 +125,8 @@ public:
     bool IsRefused(ColorPinType color) const;
     // A colour presented by the reader or by a colour button.
     void OnReadCard(ColorPinType pinColor);
+    // The table has left this machine: its reader disarms and nothing more is accepted.
+    void Withdraw();
 
     void OnClickPointRed();
     void OnClickPointGreen();
