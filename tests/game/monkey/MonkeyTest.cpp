@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/input/HitTest.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
@@ -293,7 +294,8 @@ public:
     std::string Summary() const {
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
-            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards; recorded:";
+            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards (" << dealerChecks
+            << " dealer checks); recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -306,6 +308,8 @@ public:
     int newMatches = 0;
     int correctionsMade = 0;
     int cardsDealt = 0;
+    // The dealer's checks (a due wait on the idle table with no popup open: each draws a card 80 times in 100).
+    int dealerChecks = 0;
 
 private:
     // ---- Frames and the checks after each ----
@@ -315,7 +319,10 @@ private:
             const ManagerGame* before = ManagerGame::Instance;
             const bool correcting = FinalBalanceOpen();
             const std::map<std::int32_t, std::int64_t> moneyBefore = Balances();
+            engine::scene::Handle<game::ManagerUnexpected> dealer(Dealer());
+            const float counted = dealer ? dealer->counter : 0.0f;
             rig.Frame();
+            if (const game::ManagerUnexpected* d = dealer.Get(); d && d->counter < counted) ++dealerChecks;
             ++frame;
             if (ManagerGame::Instance != before && before) ++restarts;
             // While the final balance is open, money moves only by its corrections.
@@ -396,6 +403,11 @@ private:
                 fault = "on the menu the match in memory differs from the saved one: " +
                         CompareWithMemory(ById(*lastSaved));
         }
+    }
+
+    game::ManagerUnexpected* Dealer() {
+        Node* node = rig.Tree().SceneRoot().Find("Unexpected");
+        return node && !node->IsDestroying() ? node->GetComponent<game::ManagerUnexpected>() : nullptr;
     }
 
     const game::PopupCard* OpenCard() {
@@ -1029,7 +1041,7 @@ protected:
         for (std::uint64_t seed : *seeds) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             std::string fault, report, summary;
-            int saves = 0, dealt = 0;
+            int saves = 0, dealt = 0, checks = 0;
             try {
                 // The bonus game on for every seed but 1.
                 PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed,
@@ -1039,6 +1051,7 @@ protected:
                 report = monkey.Report();
                 saves = monkey.saves;
                 dealt = monkey.cardsDealt;
+                checks = monkey.dealerChecks;
                 summary = monkey.Summary();
             } catch (const std::exception& e) {
                 fault = std::string("exception outside play: ") + e.what();
@@ -1047,7 +1060,9 @@ protected:
             // A run that never reached a save checked nothing.
             EXPECT_GT(saves, 0) << report;
             if (eventCards)
-                EXPECT_GT(dealt, 0) << report;
+                // The dealer waits for an idle table without popups, which random play may rarely leave:
+                // a run with enough checks must have drawn a card (8 checks all without one: 0.2^8).
+                EXPECT_TRUE(dealt > 0 || checks < 8) << checks << " checks\n" << report;
             else
                 EXPECT_EQ(dealt, 0) << report;
             std::printf("[ monkey   ] %s %s%s seed %llu, %d frames: %s\n", table.name, cards ? "cards" : "colours",
