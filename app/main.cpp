@@ -174,7 +174,9 @@ int Main(int argc, char** argv) {
         engine::host::HeadlessHost host(loop, *commandLine);
         host.Runner().SetBalanceQuery(BalanceOf);
         host.Runner().SetSavedQuery(game::CheckSavedPlayer);
-        host.Runner().SetCardQuery(game::CardGesture::ForScript);
+        host.Runner().SetCardQuery([&tree](const std::string& colour, int width, int height) {
+            return game::CardGesture::ForScript(tree, colour, width, height);
+        });
         code = host.Run(boot);
     } else {
         engine::host::SdlHost host(loop, *commandLine);

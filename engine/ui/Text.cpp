@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/TextCache.h"
@@ -12,6 +13,8 @@ namespace {
 
 int Column(TextAlignment alignment) { return static_cast<int>(alignment) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAlignment alignment) { return static_cast<int>(alignment) / 3; }     // 0 top, 1 middle, 2 bottom
+
+constexpr float MIN_SHRINK = 0.05f;
 
 render::TextStyle Style(const Text& text, int pixelSize, int wrapWidth) {
     render::TextStyle style;
@@ -36,29 +39,36 @@ void Text::Describe(scene::ComponentType<Text>& type) {
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
         .Field("autoShrink", &Text::autoShrink)
+        .Field("minShrink", &Text::minShrink)
         .Field("raycastTarget", &Text::raycastTarget);
 }
 
-// The largest pixel size, down to a quarter of the asked one, whose block fits a box of pixels.
+// The largest pixel size, down to minShrink of the asked one, whose block fits a box of pixels; the text
+// cut to fit at the smallest size when none does.
 int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box) {
     if (box.width <= 0 || box.height <= 0) return pixelSize;
     std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(box.width) +
                       "x" + std::to_string(box.height) + "|" + std::to_string(static_cast<int>(font)) +
-                      (bold ? "b" : "") + text;
+                      (bold ? "b" : "") + (showCaret ? "c" : "") + std::to_string(minShrink) + "|" + text;
     if (key == shrinkKey) return shrinkSize;
     auto fits = [&](int size) {
         render::TextMetrics m = context.Texts().Measure(text, Style(*this, size, wrapWidth));
         return m.width <= box.width && m.height <= box.height;
     };
-    int low = std::max(1, pixelSize / 4), high = pixelSize, best = low;
+    const float share = std::isfinite(minShrink) ? std::clamp(minShrink, MIN_SHRINK, 1.0f) : 0.25f;
+    const int floor = std::clamp(static_cast<int>(static_cast<float>(pixelSize) * share), 1, pixelSize);
+    int low = floor, high = pixelSize, best = low;
+    bool fitting = false;
     if (fits(high)) {
         best = high;
+        fitting = true;
     } else {
         --high;
         while (low <= high) {
             int middle = (low + high) / 2;
             if (fits(middle)) {
                 best = middle;
+                fitting = true;
                 low = middle + 1;
             } else {
                 high = middle - 1;
@@ -67,19 +77,46 @@ int Text::FittingPixelSize(render::DrawContext& context, int pixelSize, int wrap
     }
     shrinkKey = std::move(key);
     shrinkSize = best;
+    shrinkCut = fitting || showCaret ? std::string() : CutToFit(context, best, wrapWidth, box);
     return best;
 }
 
+std::string Text::CutToFit(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box) const {
+    static const std::string ELLIPSIS = "\u2026";
+    const render::TextStyle style = Style(*this, pixelSize, wrapWidth);
+    // The character starts (UTF-8 lead bytes) after which the text may be cut.
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) cuts.push_back(i);
+    auto fits = [&](std::size_t count) {
+        render::TextMetrics m = context.Texts().Measure(text.substr(0, count) + ELLIPSIS, style);
+        return m.width <= box.width && m.height <= box.height;
+    };
+    // The most characters that fit, found among the cut points (a longer start never fits better).
+    std::size_t low = 0, high = cuts.size(), best = 0;
+    while (low < high) {
+        std::size_t middle = (low + high + 1) / 2;
+        if (fits(cuts[middle - 1])) {
+            best = middle;
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best == 0 ? ELLIPSIS : text.substr(0, cuts[best - 1]) + ELLIPSIS;
+}
+
 // The text whatever its pixel size: what a scale animation keeps.
-const std::string& Text::Picture() {
+const std::string& Text::Picture(const std::string& shown) {
     const scene::Vector2 size = GetNode().size;
-    PictureInputs now{font, alignment, bold, wrap, autoShrink, fontSize, size.x, size.y};
-    if (picture.empty() || !(now == pictureInputs) || pictureText != text) {
+    PictureInputs now{font, alignment, bold, wrap, autoShrink, minShrink, fontSize, size.x, size.y};
+    if (picture.empty() || !(now == pictureInputs) || pictureText != shown) {
         picture = std::to_string(static_cast<int>(font)) + (bold ? "b" : "r") +
                   std::to_string(static_cast<int>(alignment)) + (wrap ? "w" : "") + (autoShrink ? "s" : "") +
-                  std::to_string(fontSize) + "|" + std::to_string(size.x) + "x" + std::to_string(size.y) + "|" + text;
+                  std::to_string(minShrink) + std::to_string(fontSize) + "|" + std::to_string(size.x) + "x" +
+                  std::to_string(size.y) + "|" + shown;
         pictureInputs = now;
-        pictureText = text;
+        pictureText = shown;
     }
     return picture;
 }
@@ -100,6 +137,7 @@ void Text::Draw(render::DrawContext& context) {
     if (wrap && wrapWidth <= 0) return;
     float drawnEm = emPixels;
     int restFit = 0;  // an animated shrunk text's size at rest
+    const std::string* shown = &text;
     if (autoShrink) {
         int fitting = 0;
         if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f && std::fabs(scaled - 1.0f) > 1e-4f) {
@@ -114,6 +152,7 @@ void Text::Draw(render::DrawContext& context) {
         }
         drawnEm *= static_cast<float>(fitting) / static_cast<float>(pixelSize);
         pixelSize = fitting;
+        if (!shrinkCut.empty()) shown = &shrinkCut;
     }
     const render::TextStyle style = Style(*this, pixelSize, wrapWidth);
     // The style with every scale from the roots down at 1, where a scale animation usually rests.
@@ -122,7 +161,7 @@ void Text::Draw(render::DrawContext& context) {
         rest.pixelSize = restFit > 0 ? restFit : std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
         if (wrap) rest.wrapWidth = std::max(1, context.RestPixelSizeOf(size).width);
     }
-    render::TextRaster raster = context.Texts().Get(Picture(), text, style, rest, &context.node);
+    render::TextRaster raster = context.Texts().Get(Picture(*shown), *shown, style, rest, &context.node);
     const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
     const float stretch = raster.scale;

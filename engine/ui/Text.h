@@ -19,9 +19,11 @@ enum class TextFont { Body, Display };
 
 // A text label. `fontSize` is the em size in layout units; the text is rasterised at the exact pixel
 // size it is drawn at (while that size changes, as RasterReuse has it). "<b>" and "</b>" mark bold runs and "\n" breaks the line; with `wrap` lines
-// also break at spaces to fit the node's width; with `autoShrink` the size shrinks (down to a quarter)
-// until the block fits the node's rectangle. `color` multiplies the node tints. Texts do not catch
-// the pointer unless `raycastTarget` is set, so a label never hides its button.
+// also break at spaces to fit the node's width; with `autoShrink` the size shrinks (down to `minShrink`,
+// a quarter unless told) until the block fits the node's rectangle, and a text that does not fit even then is cut and ends
+// in "…" (not while a caret shows: a field being typed in keeps its whole text). `color` multiplies the
+// node tints. Texts do not catch the pointer unless `raycastTarget` is set, so a label never hides its
+// button.
 class Text : public Drawable {
     MAQ_COMPONENT(Text)
 public:
@@ -33,6 +35,8 @@ public:
     bool bold = false;
     bool wrap = false;
     bool autoShrink = false;
+    // The smallest share of the size that autoShrink goes down to before it cuts (0.05 to 1).
+    float minShrink = 0.25f;
 
     // A text cursor drawn after the end of the text (the text field sets it while focused).
     bool showCaret = false;
@@ -50,13 +54,15 @@ private:
     // The caret: a bar as tall as the font, just after the block's right edge (at the aligned side when empty).
     void DrawCaret(render::DrawContext& context, int pixelSize, scene::Vector2 centre, scene::Vector2 extent);
     int FittingPixelSize(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box);
-    const std::string& Picture();
+    // The longest start of the text that fits the box at that size with "…" after it.
+    std::string CutToFit(render::DrawContext& context, int pixelSize, int wrapWidth, render::PixelSize box) const;
+    const std::string& Picture(const std::string& shown);
 
     struct PictureInputs {
         TextFont font;
         TextAlignment alignment;
         bool bold, wrap, autoShrink;
-        float fontSize, width, height;
+        float minShrink, fontSize, width, height;
         friend bool operator==(const PictureInputs&, const PictureInputs&) = default;
     };
     PictureInputs pictureInputs{};
@@ -65,6 +71,7 @@ private:
 
     std::string shrinkKey;  // the inputs of the last size search and its result
     int shrinkSize = 0;
+    std::string shrinkCut;  // the text cut to fit at shrinkSize; empty when the whole text fits
 };
 
 }  // namespace engine::ui

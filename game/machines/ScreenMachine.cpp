@@ -301,6 +301,11 @@ void ScreenMachine::TidyBubbles() {
     }
 }
 
+void ScreenMachine::Withdraw() {
+    isFinished = true;
+    StopReader();
+}
+
 void ScreenMachine::StopReader() {
     ++armGeneration;  // an arming still waiting would reopen a reader that has what it needs
     if (CardPosition* reader = cardPosition.Get()) reader->StopRead();

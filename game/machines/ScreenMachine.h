@@ -131,6 +131,8 @@ public:
     void SetHelp(std::function<void()> help);
     // A colour presented by the reader or by a colour button.
     void OnReadCard(ColorPinType pinColor);
+    // The table has left this machine: its reader disarms and nothing more is accepted.
+    void Withdraw();
 
     void OnClickPointRed();
     void OnClickPointGreen();

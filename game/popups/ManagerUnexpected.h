@@ -15,7 +15,7 @@ namespace game {
 
 // The dealer of unexpected-event cards in the Game scene. It counts game time towards a random wait
 // (minTimeMinutes × 10 to 20 seconds) while none of its cards is open; once the wait is over and the table
-// is idle on its menu (ManagerGame::CanUnexpected), a check draws a card with `probability` percent and
+// is idle on its menu with no popup open (ManagerGame::CanUnexpected), a check draws a card with `probability` percent and
 // opens it. A draw never repeats the last card, and the first card of a scene is never card 0. With the
 // setting "UnexpectedGame" 0 or missing the dealer removes its own node on its first frame.
 class ManagerUnexpected : public engine::scene::Component {

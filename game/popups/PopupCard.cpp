@@ -1,5 +1,6 @@
 #include "game/popups/PopupCard.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ScreenInputValue.h"
+#include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/table/ManagerGame.h"
 #include "game/tween/TweenPosition.h"
@@ -460,7 +462,13 @@ ScreenMachine* PopupCard::NewMachine(Node& parent, float x) {
     return sm;
 }
 
-float PopupCard::DownShift(const ScreenMachine& sm) { return POS_MACHINE_DOWN - sm.BodyY(); }
+float PopupCard::MachineDownY() {
+    const ManagerScene* scenes = ManagerScene::Instance;
+    const float halfHeight = scenes ? scenes->vistaHeight * ManagerScene::CAMERA_PIXEL_PER_METER : FRAME_HALF_HEIGHT;
+    return POS_MACHINE_DOWN - std::max(0.0f, halfHeight - FRAME_HALF_HEIGHT);
+}
+
+float PopupCard::DownShift(const ScreenMachine& sm) { return MachineDownY() - sm.BodyY(); }
 
 void PopupCard::SlideMachine(Node& screen, bool up, std::function<void()> completion) {
     const ScreenMachine* sm = screen.GetComponent<ScreenMachine>();

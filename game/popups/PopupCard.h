@@ -44,6 +44,8 @@ public:
 
     // Where every machine of the popup starts: its drawing below the screen.
     static constexpr float POS_MACHINE_DOWN = -1080.0f;
+    // Half the height of the frame the layouts are drawn on.
+    static constexpr float FRAME_HALF_HEIGHT = 640.0f;
     static constexpr float SLIDE_SECONDS = 1.0f;
     static constexpr float BUTTON_DELAY_SECONDS = 0.5f;
     static constexpr float BUTTON_GROW_SECONDS = 1.0f;
@@ -142,9 +144,13 @@ private:
     // A machine screen made from the popup manager's template inside `parent`, its drawing below the
     // screen (the whole screen is shifted, so the receipt and the buttons travel with it).
     ScreenMachine* NewMachine(Node& parent, float x);
-    // Shift of a machine screen whose drawing sits at POS_MACHINE_DOWN.
+    // Where a machine's drawing is parked below the screen: POS_MACHINE_DOWN on the 720 x 1280 frame the
+    // layouts are drawn on and on shorter screens; on a taller screen as much further down as its bottom
+    // edge lies lower, so that nothing of the machine (bubble, help button) shows at the bottom.
+    static float MachineDownY();
+    // Shift of a machine screen whose drawing sits at MachineDownY().
     static float DownShift(const ScreenMachine& machine);
-    // Slides the machine screen so its drawing reaches its place (up) or POS_MACHINE_DOWN (down).
+    // Slides the machine screen so its drawing reaches its place (up) or MachineDownY() (down).
     void SlideMachine(Node& screen, bool up, std::function<void()> completion);
     // Opens a step help of `reciveAll`; with cards, closing it (by its button or the back key) arms `machine`.
     void OpenStepHelp(const char* title, const std::string& message, Handle<Node> machine);

@@ -21,9 +21,9 @@ class PopupSavedGameFound : public engine::scene::Component {
 public:
     static inline const std::string TEXT_EMPTY_ROW = "- - - - - ";
     static inline const std::string TEXT_DAMAGED_KEPT =
-        " Ele foi guardado à parte, sem ser apagado, com o nome \"###############\". Comece uma nova partida.";
+        " O arquivo foi guardado à parte, sem ser apagado, com o nome \"###############\". Comece uma nova partida.";
     static inline const std::string TEXT_DAMAGED_NOT_KEPT =
-        " Também não foi possível guardá-lo à parte; ele será substituído quando uma nova partida for salva.";
+        " Também não foi possível guardar o arquivo à parte; ele será substituído quando uma nova partida for salva.";
     static inline const std::string TEXT_MISSING = "A partida salva não foi encontrada. Comece uma nova partida.";
 
     PopupPlayerBalances::ImageList playerColors;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/SingleInstance.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/popups/PopupGameOver.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/services/ManagerAudio.h"
@@ -69,6 +70,11 @@ bool ManagerInput::ClosePopup(const char* tag) {
     // A notice whose OK is the only way on acts as if its OK were pressed: its opener carries on there.
     if (auto* notice = top->GetComponentInChildren<PopupMessageTitleOk>(); notice && notice->functionButtonOk) {
         notice->OnClickOk();
+        return true;
+    }
+    // The result of a finished match leads only to the main menu, as its button does.
+    if (auto* result = top->GetComponentInChildren<PopupGameOver>()) {
+        result->OnClickBackStart();
         return true;
     }
     top->Destroy();

@@ -25,6 +25,7 @@
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
+#include "game/services/ManagerInput.h"
 #include "game/services/ScreenInputValue.h"
 #include "game/setup/ManagerScene.h"
 #include "game/storage/ManagerStorage.h"
@@ -253,6 +254,8 @@ void ManagerGame::OnClickBack() {
         }
         case 3: {
             step = 2;
+            // The bonus machine at the step-4 position is left for good: it must read no later card.
+            WithdrawMachine(popupStep4);
             // A transfer whose payer has not paid yet is abandoned here.
             isPayingPlayer = false;
             DestroyNode(pendingHelpPopup);
@@ -270,11 +273,17 @@ void ManagerGame::OnClickBack() {
         case 4: {
             if (CancelPaidTransfer()) return;
             step = 3;
+            WithdrawMachine(popupStep4);
             SlideBackFrom(4);
             return;
         }
         default: throw std::runtime_error(ERROR_BACK);
     }
+}
+
+void ManagerGame::WithdrawMachine(const Handle<Node>& screen) {
+    if (Node* node = screen.Get())
+        if (auto* machine = node->GetComponentInChildren<ScreenMachine>()) machine->Withdraw();
 }
 
 void ManagerGame::SlideBackFrom(std::int32_t stepOf) {
@@ -313,7 +322,14 @@ void ManagerGame::OnClickRanking() {
 
 bool ManagerGame::CanUnexpected() const {
     const Node* ranking = popupInstantiate.Get();
-    return step == 1 && (!ranking || ranking->IsDestroying());
+    return step == 1 && (!ranking || ranking->IsDestroying()) && !IsPopupOpen();
+}
+
+bool ManagerGame::IsPopupOpen() const {
+    // The start popup, the settings, the helps, a notice: every popup carries one of the back key's tags.
+    engine::scene::SceneTree* tree = Tree();
+    return tree &&
+           (tree->FindWithTag(ManagerInput::TAG_POPUP_LEVEL_1) || tree->FindWithTag(ManagerInput::TAG_POPUP_LEVEL_2));
 }
 
 void ManagerGame::OnMiniGame(bool miniGame) {

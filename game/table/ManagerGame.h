@@ -123,7 +123,7 @@ public:
     // A plus (isPlus) or minus of the final-balance row `indice`: the keypad at step 3, whose amount is
     // added to or taken from that row's balance on the way back to step 2.
     void CreateFinalBalanceInput(bool isPlus, std::int32_t indice);
-    // True only on the menu with no ranking open: an event card may be dealt.
+    // True only on the menu with no ranking and no other popup open: an event card may be dealt.
     bool CanUnexpected() const;
     // Shows (true) or hides (false) the parts of the table listed in desativeOnMiniGame.
     void OnMiniGame(bool miniGame);
@@ -143,6 +143,10 @@ private:
     // Slides the strip back from step `stepOf` to the one before; the screen of `stepOf` is destroyed
     // when it arrives (and forgotten, unless a new one took its place meanwhile).
     void SlideBackFrom(std::int32_t stepOf);
+    // The card machine of a screen the table is leaving reads nothing more (none: nothing happens).
+    static void WithdrawMachine(const Handle<Node>& screen);
+    // A popup of the table is on show (start, settings, help, a notice...).
+    bool IsPopupOpen() const;
     // A copy of a popup-manager template placed on the strip (or the main machine) at `position`.
     Node* CreateStepScreen(const engine::scene::TemplateRef& screenTemplate, Holder holder, Vector3 position);
     // Step 1 to 2: the operation's first screen, strip from POS_MAIN_1 to POS_MAIN_2, back button shown.

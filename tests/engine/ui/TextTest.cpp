@@ -180,4 +180,54 @@ TEST_F(TextTest, AutoShrinkFitsTheRectangle) {
     EXPECT_EQ(fitting.Height(), InkOf("Ok", {300, 60}).Height()) << "a text that fits keeps its size";
 }
 
+// What does not fit even at a quarter of its size is cut and ends in "…": drawn, within its rectangle,
+// whatever its length (a name of thousands of letters too, accented ones cut between letters); a text
+// that fits is drawn whole; a field being typed in (its caret on) is never cut.
+TEST_F(TextTest, AutoShrinkCutsWithAnEllipsisWhatDoesNotFitAtAQuarter) {
+    std::string accented;
+    for (int i = 0; i < 3000; ++i) accented += "É";
+    struct Case {
+        const char* name;
+        std::string content;
+        scene::Vector2 size;
+        bool wrap;
+    } cases[] = {
+        {"long name", "Maria Eduarda da Silva Albuquerque de Souza e Oliveira Santos Pereira", {212, 60}, false},
+        {"thousands of letters", std::string(5000, 'W'), {212, 60}, false},
+        {"accented letters", accented, {212, 60}, false},
+        {"wrapped message", std::string(400, 'a') + " " + std::string(400, 'b'), {300, 120}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool wrap = c.wrap;
+        view.Clear();
+        auto& text = AddText(c.content, c.size);
+        text.autoShrink = true;
+        text.wrap = wrap;
+        view.Render();
+        auto ink = view.InkBounds();
+        EXPECT_TRUE(ink.Any()) << "drawn, not blank";
+        EXPECT_LE(ink.Width(), static_cast<int>(c.size.x));
+        EXPECT_LE(ink.Height(), static_cast<int>(c.size.y));
+        // At the quarter size, and with the ellipsis it reaches close to the right edge.
+        EXPECT_GE(ink.Width(), static_cast<int>(c.size.x) * 3 / 4);
+    }
+    // A floor of its own (names: 0.6): cut sooner, at a size still legible.
+    const std::string name = "Maria Eduarda da Silva Albuquerque de Souza e Oliveira Santos Pereira";
+    auto quarter = InkOf(name, {212, 60}, [](Text& t) { t.autoShrink = true; });
+    auto legible = InkOf(name, {212, 60}, [](Text& t) {
+        t.autoShrink = true;
+        t.minShrink = 0.6f;
+    });
+    EXPECT_LE(legible.Width(), 212);
+    EXPECT_GE(legible.Height() * 2, quarter.Height() * 3);
+    auto whole = InkOf("Ana", {212, 60}, [](Text& t) { t.autoShrink = true; });
+    EXPECT_EQ(whole.Width(), InkOf("Ana", {212, 60}).Width()) << "a text that fits is not cut";
+    auto typed = InkOf(std::string(200, 'W'), {212, 60}, [](Text& t) {
+        t.autoShrink = true;
+        t.showCaret = true;
+    });
+    EXPECT_GT(typed.Width(), 212) << "a field being typed in keeps its whole text";
+}
+
 }  // namespace

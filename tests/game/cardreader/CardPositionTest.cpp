@@ -9,10 +9,13 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/scene/Transform2D.h"
 #include "engine/time/Clock.h"
 #include "game/cardreader/CardGesture.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/core/MyUtil.h"
+#include "game/machines/ScreenMachine.h"
+#include "tests/game/table/TableRig.h"
 
 using engine::input::Input;
 using engine::input::InputEvent;
@@ -173,12 +176,13 @@ TEST(CardPositionTest, TheScriptGestureOfEachColourReadsAsThatColourOnEveryScree
 TEST(CardPositionTest, ScriptColourNamesAreTheSixColoursAndNothingElse) {
     const char* names[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(game::CardGesture::ColourByName(names[i]), static_cast<Color>(i));
+    SceneTree tree;
     for (const char* bad : {"red", "", "Gray", "Red "}) {
-        auto touches = game::CardGesture::ForScript(bad, 720, 1280);
+        auto touches = game::CardGesture::ForScript(tree, bad, 720, 1280);
         EXPECT_FALSE(touches) << bad;
         EXPECT_EQ(touches.Error(), std::string("not a colour: ") + bad + " (Red, Green, Blue, Purple, Yellow, Grey)");
     }
-    auto unsized = game::CardGesture::ForScript("Red", 0, 0);
+    auto unsized = game::CardGesture::ForScript(tree, "Red", 0, 0);
     EXPECT_FALSE(unsized);
     EXPECT_EQ(unsized.Error(), "the screen has no size yet");
 }
@@ -358,6 +362,59 @@ TEST(CardPositionTest, FirstFrameBuildsTheDiagnosticTextAndAngleLinesStayBounded
     EXPECT_LE(rig.reader->log.size(), header.size() + CardPosition::LOG_MAX_ANGLE_TEXT);
     EXPECT_EQ(rig.reader->log.substr(header.size(), 13), "\nAngleFinal: ");
     EXPECT_TRUE(rig.reader->log.ends_with("\nAngleFinal: 45"));
+}
+
+}  // namespace
+
+namespace {
+
+// The script's card goes on the card area of the machine on show: both touches of every colour inside it,
+// on every screen, and the machine reads the colour laid there.
+TEST(CardGestureTest, TheScriptCardLiesOnTheMachinesCardArea) {
+    const table_test::Screen screens[] = {{720, 1280, 320.0f}, {1080, 2340, 420.0f}, {480, 800, 240.0f}};
+    const char* names[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        table_test::TableRig rig(true, screen);
+        rig.Press("CanvasPopup/PopupStart/Panel/ButtonStart");
+        rig.PressMenu("ButtonReceiveBank");
+        rig.Settle();
+        rig.TypeAmount("5");
+        rig.Settle();
+        game::ScreenMachine* machine = rig.Machine(3);
+        ASSERT_NE(machine, nullptr);
+        Node* area = nullptr;
+        machine->GetNode().Visit([&](Node& node) {
+            if (node.name == game::CardGesture::CARD_AREA) area = &node;
+            return area == nullptr;
+        });
+        ASSERT_NE(area, nullptr);
+        const auto world = engine::scene::WorldTransform(*area);
+        const Vector2 low = Input::Main().LayoutToPixels(world.Apply({-area->size.x * 0.5f, -area->size.y * 0.5f}));
+        const Vector2 high = Input::Main().LayoutToPixels(world.Apply({area->size.x * 0.5f, area->size.y * 0.5f}));
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            auto touches = game::CardGesture::ForScript(rig.tree, name, screen.width, screen.height);
+            ASSERT_TRUE(touches) << touches.Error();
+            for (Vector2 p : *touches) {
+                EXPECT_GE(p.x, std::min(low.x, high.x));
+                EXPECT_LE(p.x, std::max(low.x, high.x));
+                EXPECT_GE(p.y, std::min(low.y, high.y));
+                EXPECT_LE(p.y, std::max(low.y, high.y));
+            }
+        }
+        auto red = game::CardGesture::ForScript(rig.tree, "Red", screen.width, screen.height);
+        ASSERT_TRUE(red);
+        auto& input = Input::Main();
+        input.Push({InputEvent::Type::FingerDown, 901, (*red)[0]});
+        input.Push({InputEvent::Type::FingerDown, 902, (*red)[1]});
+        rig.Frames(3);
+        input.Push({InputEvent::Type::FingerUp, 901, (*red)[0]});
+        input.Push({InputEvent::Type::FingerUp, 902, (*red)[1]});
+        rig.Settle();
+        EXPECT_TRUE(machine->HasPrinted());
+        EXPECT_EQ(rig.TextOf(machine->textPlayerName), "Ana");
+    }
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ using table_test::Handle;
 using table_test::Node;
 using table_test::PlayerRef;
 
-// The real Game scene (TableRig: Ana red 1000, Beto blue 5000, Caio yellow 300) opened again with the
-// setting "UnexpectedGame" as given (nothing = the key missing), the start popup closed, and the random
-// numbers seeded. Dealt cards come from a test deck when one is given.
+// The real Game scene (TableRig: Ana red 1000, Beto blue 5000, Caio yellow 300, on the screen given) opened again with the
+// setting "UnexpectedGame" as given (nothing = the key missing), the start popup closed (unless asked to
+// stay), and the random numbers seeded. Dealt cards come from a test deck when one is given.
 class CardRig {
 public:
-    explicit CardRig(bool withCards, std::optional<int> unexpected = 1, std::uint64_t seed = 1) : rig(withCards) {
+    explicit CardRig(bool withCards, std::optional<int> unexpected = 1, std::uint64_t seed = 1, bool closeStart = true,
+                     table_test::Screen screen = {})
+        : rig(withCards, screen) {
         auto& settings = engine::platform::Settings::Default();
         if (unexpected)
             settings.SetInt(game::ManagerStorage::KEY_UNEXPECTED_GAME, *unexpected);
@@ -42,7 +44,8 @@ public:
         engine::platform::Device::Main().Reset();
         rig.tree.LoadSceneNow("Game");
         rig.Frame();
-        if (Node* start = rig.Find("CanvasPopup/PopupStart/Panel/ButtonStart")) table_test::TableRig::Press(*start);
+        if (Node* start = rig.Find("CanvasPopup/PopupStart/Panel/ButtonStart"); start && closeStart)
+            table_test::TableRig::Press(*start);
         rig.Frame();
     }
     ~CardRig() { ManagerUnexpected::UseDeck({}); }

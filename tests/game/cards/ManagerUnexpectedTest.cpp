@@ -120,6 +120,36 @@ TEST(ManagerUnexpectedTest, ADueCheckWaitsForTheIdleTable) {
     EXPECT_EQ(cards.OpenCards(), 1);
 }
 
+// A wait that ends while a popup of the table is open (the start popup, the settings, the large help) keeps
+// its check until that popup is closed (here by the back key, which then closes that popup and not a card).
+TEST(ManagerUnexpectedTest, ADueCheckWaitsWhileAPopupIsOpen) {
+    struct Case {
+        const char* name;
+        bool startOpen;
+        void (*open)(game::ManagerGame&);
+    } cases[] = {
+        {"start", true, nullptr},
+        {"settings", false, [](game::ManagerGame& table) { table.OnClickSettings(); }},
+        {"help", false, [](game::ManagerGame& table) { table.OnClickHelp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardRig cards(false, 1, 1, !c.startOpen);
+        ManagerUnexpected* dealer = cards.Dealer();
+        ASSERT_NE(dealer, nullptr);
+        dealer->probability = 100.0f;
+        if (c.open) c.open(cards.rig.Table());
+        cards.rig.Frame();
+        EXPECT_FALSE(cards.rig.Table().CanUnexpected());
+        cards.rig.app.Seconds(25.0);
+        EXPECT_GE(dealer->counter, dealer->time);
+        EXPECT_EQ(cards.OpenCards(), 0);
+        cards.BackKey();
+        cards.rig.Frame();
+        EXPECT_EQ(cards.OpenCards(), 1);
+    }
+}
+
 // About 80 checks in 100 draw a card, over many seeds.
 TEST(ManagerUnexpectedTest, EightyInAHundredChecksDrawACard) {
     CardRig cards(false);

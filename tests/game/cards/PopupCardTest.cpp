@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/anim/TweenService.h"
 #include "engine/input/HitTest.h"
 #include "engine/scene/Transform2D.h"
+#include "engine/ui/Drawable.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/PopupMessageTitleOk.h"
@@ -308,6 +310,47 @@ TEST_P(CardModes, AReciveAllCardHasEveryOtherPlayerPayTheReceiver) {
     EXPECT_EQ(cards.Last(cards.rig.caio).valuePrice, 200);
     EXPECT_EQ(cards.Saved(cards.rig.ana), std::make_pair(std::int64_t{1400}, std::size_t{3}));
     EXPECT_EQ(cards.Saved(cards.rig.caio), std::make_pair(std::int64_t{100}, std::size_t{2}));
+}
+
+// The highest drawn point of what is on under `root`, in screen-centred layout units.
+float HighestDrawnY(Node& root) {
+    float highest = -1e9f;
+    root.Visit([&](Node& node) {
+        if (!node.ActiveSelf()) return false;
+        if (node.GetComponent<engine::ui::Drawable>() && node.size.x > 0.0f && node.size.y > 0.0f) {
+            const auto world = engine::scene::WorldTransform(node);
+            for (float x : {-0.5f, 0.5f})
+                for (float y : {-0.5f, 0.5f})
+                    highest = std::max(highest, world.Apply({x * node.size.x, y * node.size.y}).y);
+        }
+        return true;
+    });
+    return highest;
+}
+
+// While the receiver identifies himself, the payer's machine waits below the screen: nothing of it (its
+// bubble, its help button with cards) shows at the bottom edge, on a tall screen as on the others.
+TEST(PopupCardTest, TheWaitingPayersMachineIsParkedBelowTheScreensEdge) {
+    const table_test::Screen screens[] = {
+        {720, 1280, 320.0f}, {1080, 2340, 420.0f}, {1440, 3200, 560.0f}, {480, 800, 240.0f}, {1536, 2048, 320.0f}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        CardRig cards(true, 1, 1, true, screen);
+        PopupCard& card = cards.Act(TestCard(PayType::reciveAll, 200));
+        ASSERT_NE(cards.rig.HelpPopup(), nullptr);
+        cards.rig.HelpPopup()->GetComponent<game::PopupHelpPayPlayer>()->OnClickClose();
+        cards.rig.Frame();
+        ScreenMachine* payerMachine = card.Machine();
+        ASSERT_NE(payerMachine, nullptr);
+        Node& payer = payerMachine->GetNode();
+        const float bottom = -cards.rig.tree.ScreenSize().y * 0.5f;
+        EXPECT_GT(HighestDrawnY(payer), bottom);  // on show while it waits for the payer
+        cards.rig.Present(*payerMachine, Colour::Blue);
+        ASSERT_NE(card.ReceiverMachine(), nullptr);
+        cards.rig.app.Seconds(2.5);
+        EXPECT_LT(HighestDrawnY(payer), bottom);
+        EXPECT_GT(HighestDrawnY(card.ReceiverMachine()->GetNode()), bottom);
+    }
 }
 
 // The receiver of later turns is the first one: another player's card is turned away on his machine, and

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/input/HitTest.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
@@ -170,6 +171,87 @@ TEST(MonkeyRulesTest, CheckRulesFindsMoneyOutOfBalance) {
     EXPECT_EQ(CheckRules(oneSided, {1}), "");
 }
 
+// The test's own bookkeeping of a match: the final balance's corrections (in memory only, outside the
+// ledger by design) and the players whose lists a reset of life replaced.
+struct Books {
+    // The final balance's corrections by player id since the match began.
+    std::map<std::int32_t, std::int64_t> corrections;
+    // The records of each list at the last save.
+    std::vector<std::size_t> seenRecords;
+    std::set<std::int32_t> resetIds;
+
+    // The match with its balances as the ledger knows them: the corrections are outside it by design,
+    // kept in memory and written only by a later operation's save.
+    // Records carry their players as they are, so their copies are put back as well.
+    game::SaveDataModel WithoutCorrections(game::SaveDataModel model) const {
+        auto undo = [this](game::PlayerModel& player) {
+            if (auto c = corrections.find(player.id); c != corrections.end()) player.money -= c->second;
+        };
+        for (auto& player : model.players) undo(player);
+        for (auto& list : model.transactions)
+            for (auto& record : list) {
+                if (record.player) undo(*record.player);
+                if (record.playerDestiny) undo(*record.playerDestiny);
+            }
+        return model;
+    }
+
+    // A list shorter than at the last save was replaced by a reset of life; a ledger of opening records
+    // only is a new match, in which nobody has been reset yet (nobody's transfers can have lost a half).
+    void NoteResets(const game::SaveDataModel& model) {
+        bool fresh = true;
+        for (std::size_t id = 1; id < model.transactions.size(); ++id)
+            fresh = fresh && model.transactions[id].size() == 1;
+        if (fresh) {
+            resetIds.clear();
+        } else {
+            for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
+                if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
+        }
+        // A reset also ends the final balance's corrections of that player, in a fresh match as well: his
+        // balance is the opening again.
+        for (const auto& player : model.players) {
+            if (player.id < 1 || static_cast<std::size_t>(player.id) >= model.transactions.size()) continue;
+            const auto& list = model.transactions[static_cast<std::size_t>(player.id)];
+            if (list.size() == 1 && list.front().transactionType == static_cast<std::int32_t>(TType::InitialMoney) &&
+                list.front().valuePrice == player.money)
+                corrections.erase(player.id);
+        }
+    }
+};
+
+// The final balance corrects Ana (+500) and Beto (+200) in a match that holds only its opening records;
+// then Ana's life is reset, whose save writes her new opening balance and Beto's corrected one. The
+// bookkeeping drops Ana's correction (her balance is the opening again) and keeps Beto's; so also in a
+// match that had records before.
+TEST(MonkeyRulesTest, AResetOfLifeEndsThatPlayersCorrections) {
+    using game::PlayerModel;
+    using game::TransactionModel;
+    auto record = [](const PlayerModel& p, TType type, std::int64_t value, std::optional<PlayerModel> other = {}) {
+        return TransactionModel{p, static_cast<std::int32_t>(type), value, other};
+    };
+    struct Case {
+        const char* name;
+        bool betoHasRecords;  // Beto received 300 from the bank before the final balance
+    } cases[] = {{"only opening records", false}, {"with records", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t betoLedger = c.betoHasRecords ? 1300 : 1000;
+        PlayerModel ana{1, "Ana", 1000, "", "", 0}, beto{2, "Beto", betoLedger + 200, "", "", 2};
+        game::SaveDataModel model;
+        model.players = {ana, beto};
+        model.transactions = {{}, {record(ana, TType::InitialMoney, 1000)}, {record(beto, TType::InitialMoney, 1000)}};
+        if (c.betoHasRecords) model.transactions[2].push_back(record(beto, TType::ReceiveBank, 300));
+
+        Books books;
+        books.seenRecords = {0, 1, c.betoHasRecords ? 2u : 1u};
+        books.corrections = {{1, 500}, {2, 200}};
+        books.NoteResets(model);
+        EXPECT_EQ(books.corrections, (std::map<std::int32_t, std::int64_t>{{2, 200}}));
+        EXPECT_EQ(CheckRules(books.WithoutCorrections(model), books.resetIds), "");
+    }
+}
+
 // ---- The monkey ----
 
 struct Tappable {
@@ -212,7 +294,8 @@ public:
     std::string Summary() const {
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
-            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards; recorded:";
+            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards (" << dealerChecks
+            << " dealer checks); recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -225,6 +308,8 @@ public:
     int newMatches = 0;
     int correctionsMade = 0;
     int cardsDealt = 0;
+    // The dealer's checks (a due wait on the idle table with no popup open: each draws a card 80 times in 100).
+    int dealerChecks = 0;
 
 private:
     // ---- Frames and the checks after each ----
@@ -234,17 +319,20 @@ private:
             const ManagerGame* before = ManagerGame::Instance;
             const bool correcting = FinalBalanceOpen();
             const std::map<std::int32_t, std::int64_t> moneyBefore = Balances();
+            engine::scene::Handle<game::ManagerUnexpected> dealer(Dealer());
+            const float counted = dealer ? dealer->counter : 0.0f;
             rig.Frame();
+            if (const game::ManagerUnexpected* d = dealer.Get(); d && d->counter < counted) ++dealerChecks;
             ++frame;
             if (ManagerGame::Instance != before && before) ++restarts;
             // While the final balance is open, money moves only by its corrections.
             if (correcting)
                 for (const auto& [id, money] : Balances())
                     if (auto was = moneyBefore.find(id); was != moneyBefore.end() && money != was->second) {
-                        corrections[id] += money - was->second;
+                        books.corrections[id] += money - was->second;
                         ++correctionsMade;
                     }
-            if (LedgerReopened()) corrections.clear();
+            if (LedgerReopened()) books.corrections.clear();
             CheckAfterFrame();
         }
     }
@@ -274,22 +362,6 @@ private:
         }
         return true;
     }
-    // The match with its balances as the ledger knows them: the corrections are outside it by design,
-    // kept in memory and written only by a later operation's save.
-    // Records carry their players as they are, so their copies are put back as well.
-    game::SaveDataModel WithoutCorrections(game::SaveDataModel model) const {
-        auto undo = [this](game::PlayerModel& player) {
-            if (auto c = corrections.find(player.id); c != corrections.end()) player.money -= c->second;
-        };
-        for (auto& player : model.players) undo(player);
-        for (auto& list : model.transactions)
-            for (auto& record : list) {
-                if (record.player) undo(*record.player);
-                if (record.playerDestiny) undo(*record.playerDestiny);
-            }
-        return model;
-    }
-
     void CheckAfterFrame() {
         if (game::ManagerScene::Instance &&
             game::ManagerScene::Instance->actualScene != game::ManagerScene::SceneType::Game) {
@@ -297,7 +369,7 @@ private:
             Log("the match ended; a new one starts");
             ++newMatches;
             rig.NewMatch();
-            corrections.clear();
+            books.corrections.clear();
         }
         if (const auto stamp = Stamp(); stamp != fileStamp) {
             fileStamp = stamp;
@@ -322,8 +394,8 @@ private:
         // unsaved).
         const ManagerGame* table = ManagerGame::Instance;
         if (table && table->step == 1 && !table->isPayingPlayer && !card) {
-            game::SaveDataModel memory = WithoutCorrections(MemorySnapshot());
-            if (std::string broken = CheckRules(memory, resetIds); !broken.empty()) {
+            game::SaveDataModel memory = books.WithoutCorrections(MemorySnapshot());
+            if (std::string broken = CheckRules(memory, books.resetIds); !broken.empty()) {
                 fault = "in memory on the menu: " + broken;
                 return;
             }
@@ -331,6 +403,11 @@ private:
                 fault = "on the menu the match in memory differs from the saved one: " +
                         CompareWithMemory(ById(*lastSaved));
         }
+    }
+
+    game::ManagerUnexpected* Dealer() {
+        Node* node = rig.Tree().SceneRoot().Find("Unexpected");
+        return node && !node->IsDestroying() ? node->GetComponent<game::ManagerUnexpected>() : nullptr;
     }
 
     const game::PopupCard* OpenCard() {
@@ -359,54 +436,33 @@ private:
             return;
         }
         const game::SaveDataModel& model = saved.Value();
-        NoteResets(model);
-        std::string broken = CompareWithMemory(model) + CheckRules(WithoutCorrections(model), resetIds);
+        books.NoteResets(model);
+        std::string broken = CompareWithMemory(model) + CheckRules(books.WithoutCorrections(model), books.resetIds);
         if (!broken.empty()) {
             fault = "at a save: " + broken;
             return;
         }
-        lastSaved = WithoutCorrections(model);
+        lastSaved = books.WithoutCorrections(model);
         // What the save added, for the run's summary; a gift among what it added moves money between the
         // players only (what the receiver got, the givers paid).
-        if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
+        if (books.seenRecords.size() != model.transactions.size())
+            books.seenRecords.assign(model.transactions.size(), 0);
         std::int64_t giftsReceived = 0, giftsPaid = 0;
         for (std::size_t id = 0; id < model.transactions.size(); ++id) {
             const auto& list = model.transactions[id];
-            if (list.size() < seenRecords[id]) seenRecords[id] = 0;
-            for (std::size_t k = seenRecords[id]; k < list.size(); ++k) {
+            if (list.size() < books.seenRecords[id]) books.seenRecords[id] = 0;
+            for (std::size_t k = books.seenRecords[id]; k < list.size(); ++k) {
                 ++recorded[list[k].transactionType];
                 if (list[k].transactionType == static_cast<std::int32_t>(TType::ReceiveGift))
                     giftsReceived += list[k].valuePrice;
                 if (list[k].transactionType == static_cast<std::int32_t>(TType::PayGift))
                     giftsPaid += list[k].valuePrice;
             }
-            seenRecords[id] = list.size();
+            books.seenRecords[id] = list.size();
         }
         if (giftsReceived != giftsPaid)
             fault = "a gift did not conserve the players' money: received " + std::to_string(giftsReceived) +
                     ", paid " + std::to_string(giftsPaid);
-    }
-
-    // A list shorter than at the last save was replaced by a reset of life; a ledger of opening records
-    // only is a new match, in which nobody has been reset yet.
-    void NoteResets(const game::SaveDataModel& model) {
-        bool fresh = true;
-        for (std::size_t id = 1; id < model.transactions.size(); ++id)
-            fresh = fresh && model.transactions[id].size() == 1;
-        if (fresh) {
-            resetIds.clear();
-            return;
-        }
-        for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
-            if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
-        // A reset also ends the final balance's corrections of that player: his balance is the opening again.
-        for (const auto& player : model.players) {
-            if (player.id < 1 || static_cast<std::size_t>(player.id) >= model.transactions.size()) continue;
-            const auto& list = model.transactions[static_cast<std::size_t>(player.id)];
-            if (list.size() == 1 && list.front().transactionType == static_cast<std::int32_t>(TType::InitialMoney) &&
-                list.front().valuePrice == player.money)
-                corrections.erase(player.id);
-        }
     }
 
     // What identifies one write of the file: the atomic write puts a new file in place each time.
@@ -903,11 +959,8 @@ private:
     std::int64_t nextFinger = 1;
     // The last save, its balances without the corrections.
     std::optional<game::SaveDataModel> lastSaved;
-    // The final balance's corrections by player id since the match began.
-    std::map<std::int32_t, std::int64_t> corrections;
+    Books books;
     const game::PopupCard* lastCard = nullptr;
-    std::vector<std::size_t> seenRecords;
-    std::set<std::int32_t> resetIds;
     std::map<std::int32_t, int> recorded;
     FileStamp fileStamp;
 };
@@ -988,7 +1041,7 @@ protected:
         for (std::uint64_t seed : *seeds) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             std::string fault, report, summary;
-            int saves = 0, dealt = 0;
+            int saves = 0, dealt = 0, checks = 0;
             try {
                 // The bonus game on for every seed but 1.
                 PlayRig rig(cards, table.seats, INITIAL_MONEY, table.pixelWidth, table.pixelHeight, seed,
@@ -998,6 +1051,7 @@ protected:
                 report = monkey.Report();
                 saves = monkey.saves;
                 dealt = monkey.cardsDealt;
+                checks = monkey.dealerChecks;
                 summary = monkey.Summary();
             } catch (const std::exception& e) {
                 fault = std::string("exception outside play: ") + e.what();
@@ -1006,7 +1060,9 @@ protected:
             // A run that never reached a save checked nothing.
             EXPECT_GT(saves, 0) << report;
             if (eventCards)
-                EXPECT_GT(dealt, 0) << report;
+                // The dealer waits for an idle table without popups, which random play may rarely leave:
+                // a run with enough checks must have drawn a card (8 checks all without one: 0.2^8).
+                EXPECT_TRUE(dealt > 0 || checks < 8) << checks << " checks\n" << report;
             else
                 EXPECT_EQ(dealt, 0) << report;
             std::printf("[ monkey   ] %s %s%s seed %llu, %d frames: %s\n", table.name, cards ? "cards" : "colours",

@@ -1,9 +1,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Log.h"
 #include "game/popups/PopupSavedGameFound.h"
+#include "game/storage/SaveDataFormat.h"
 #include "tests/game/popups/ResultPopupsFixture.h"
 
 using game::MyUtil;
@@ -98,7 +101,8 @@ TEST_F(PopupSavedGameFoundTest, TheDamagedPanelSaysNothingTechnical) {
     PopupSavedGameFound& popup = OpenOffer();
     ASSERT_TRUE(popup.IsShowingDamaged());
     std::string message = TextOf(popup.textDamaged);
-    EXPECT_EQ(message.rfind("O arquivo da partida salva está danificado. Ele foi guardado à parte", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("O arquivo da partida salva está danificado. O arquivo foi guardado à parte", 0), 0u)
+        << message;
     EXPECT_EQ(message.find('('), std::string::npos) << message;
     EXPECT_EQ(message.find("byte"), std::string::npos) << message;
     bool logged = false;
@@ -131,6 +135,43 @@ TEST_F(PopupSavedGameFoundTest, AnUnreadableFileIsKeptAsideAndANewMatchOffered) 
     Frame();
     EXPECT_EQ(scenes, std::vector<std::string>{"ChooseGameMode"});
     EXPECT_EQ(DamagedFiles().size(), 1u);
+}
+
+// Whatever stands in the saved match's place (damaged bytes, a folder, a FIFO, a file beyond the size
+// limit), the sentence after the reason names what was kept aside: the reason may speak of the match
+// ("a partida"), so nothing may refer back to a masculine word.
+TEST_F(PopupSavedGameFoundTest, TheKeptAsideSentenceAgreesWithEveryReason) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"damaged", [](const std::string& path) { std::ofstream(path, std::ios::binary) << "not a saved match"; }},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"oversized",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "x";
+             std::filesystem::resize_file(path, game::SaveDataFormat::MAX_FILE_BYTES + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = game::ManagerStorage::SavedGamePath();
+        std::filesystem::remove_all(path);
+        c.make(path);
+        PopupSavedGameFound& popup = OpenOffer();
+        ASSERT_TRUE(popup.IsShowingDamaged());
+        const std::string message = TextOf(popup.textDamaged);
+        EXPECT_NE(message.find(". O arquivo foi guardado à parte, sem ser apagado, com o nome \""), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("Ele "), std::string::npos) << message;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        popup.GetNode().Destroy();
+        Frame();
+    }
+    EXPECT_EQ(PopupSavedGameFound::TEXT_DAMAGED_NOT_KEPT,
+              " Também não foi possível guardar o arquivo à parte; ele será substituído quando uma nova partida for "
+              "salva.");
 }
 
 TEST_F(PopupSavedGameFoundTest, AFileDamagedAfterTheOfferIsKeptAsideOnYes) {

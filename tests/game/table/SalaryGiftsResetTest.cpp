@@ -313,6 +313,43 @@ TEST_P(SalaryGiftModes, BackFromTheBonusMachineReturnsToTheChoice) {
     EXPECT_EQ(StripAt(rig), ManagerGame::POS_MAIN_1);
 }
 
+// Back from the bonus machine, and the next profession chosen at once (while the strip still slides): the
+// machine left behind is disarmed, so a card laid during the new bonus question or the coin game goes
+// to nobody (no receipt, no sound, the back button as it was); the new machine reads it afterwards.
+TEST(BonusTest, TheMachineLeftByBackReadsNoLaterCard) {
+    TableRig rig(true);
+    BonusSetting bonus(true);
+    ManagerGame& table = rig.Table();
+    BonusQuestion(rig, "ButtonLawyer")->OnClickNo();
+    rig.Settle();
+    Handle<Node> oldMachine = table.popupStep4;
+    ASSERT_NE(MachineAt(oldMachine), nullptr);
+    rig.Press("CanvasPopup/Hud/ButtonBack");
+    rig.Frames(2);
+    ChooseProfession(rig, "ButtonSpecialist");
+    rig.Frames(2);
+    ASSERT_NE(OpenPopup<game::PopupConfirmBonus>(rig), nullptr);
+    ASSERT_EQ(table.step, 3);
+    const bool backShown = BackVisible(rig);
+    rig.device.ClearCalls();
+    rig.Present(*MachineAt(oldMachine), Colour::Red);
+    rig.Frames(30);
+    ASSERT_NE(MachineAt(oldMachine), nullptr);  // still kept: the new slide replaced the one that removes it
+    EXPECT_FALSE(MachineAt(oldMachine)->HasPrinted());
+    EXPECT_TRUE(rig.Effects().empty());
+    EXPECT_EQ(BackVisible(rig), backShown);
+
+    // The coin game played: a card laid meanwhile goes to nobody either.
+    OpenPopup<game::PopupConfirmBonus>(rig)->OnClickYes();
+    rig.Frames(10);
+    rig.Present(*MachineAt(oldMachine), Colour::Red);
+    rig.Frames(30);
+    if (game::ScreenMachine* left = MachineAt(oldMachine)) {
+        EXPECT_FALSE(left->HasPrinted());
+    }
+    EXPECT_EQ(rig.ana->money, 1000);
+}
+
 // The bonus question closed by the back key: the choice comes back with its back button.
 TEST(BonusTest, QuestionClosedByTheBackKeyReturnsToTheChoice) {
     TableRig rig(false);

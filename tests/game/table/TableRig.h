@@ -43,7 +43,14 @@ using game::MyUtil;
 using Colour = MyUtil::ColorPinType;
 using PlayerRef = std::shared_ptr<game::Player>;
 
-// The real Game scene on a live app frame of 720 x 1280 pixels, with the managers of the app (their
+// A screen in pixels and its density.
+struct Screen {
+    int width = 720;
+    int height = 1280;
+    float dpi = 320.0f;
+};
+
+// The real Game scene on a live app frame of 720 x 1280 pixels (or another screen), with the managers of the app (their
 // popup templates filled from the layout folder where Managers does not name them yet), its silent
 // sound device, a fresh data folder and a roster of Ana (red, 1000), Beto (blue, 5000) and Caio
 // (yellow, 300) whose ledger was opened with 1000 each (Beto got 4000 more from the bank).
@@ -51,7 +58,7 @@ class TableRig {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
 
-    explicit TableRig(bool withCards) {
+    explicit TableRig(bool withCards, Screen screen = {}) : app(screen.width, screen.height, screen.dpi) {
         game::RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "maq-table-XXXXXX").string();
         folder = mkdtemp(pattern.data());
