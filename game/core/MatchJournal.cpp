@@ -31,6 +31,13 @@ constexpr const char* KIND_NAMES[] = {"InitialMoney", "PayBank",   "ReceiveBank"
                                       "Gifts",        "ResetLife", "EventCard",   "Ledger"};
 static_assert(std::size(KIND_NAMES) == static_cast<std::size_t>(Kind::TOTAL));
 
+// The lists that resets of life replaced this session, as they were (their records' own player copies
+// included, which a list rebuilt from the journal shares with the roster instead), by entry number.
+std::map<std::int64_t, std::vector<Transaction>>& ReplacedLedgers() {
+    static std::map<std::int64_t, std::vector<Transaction>> lists;
+    return lists;
+}
+
 std::shared_ptr<Player> PlayerById(std::int32_t id) {
     for (const auto& player : MyUtil::players)
         if (player && player->id == id) return player;
@@ -117,6 +124,7 @@ MatchJournal::Kind MatchJournal::KindFromName(const std::string& name) {
 
 void MatchJournal::Reset() {
     journal = {};
+    ReplacedLedgers().clear();
     clock = LocalTimeNow;
 }
 
@@ -141,6 +149,7 @@ MatchJournal::Link MatchJournal::Current() {
 
 void MatchJournal::Begin() {
     journal = {};
+    ReplacedLedgers().clear();
     Entry entry = LedgerEntry(0, {}, true);
     entry.kind = Kind::InitialMoney;
     if (!entry.records.empty()) entry.amount = entry.records.front().value;
@@ -282,7 +291,9 @@ const MatchJournal::Entry& MatchJournal::RecordResetLife(const Player& player,
     e.player = player.id;
     for (std::size_t i = 0; i < replaced.size(); ++i)
         e.replacedList.push_back(RecordOf(replaced[i], player.id, static_cast<std::int32_t>(i)));
-    return Record(std::move(e));
+    const Entry& entry = Record(std::move(e));
+    ReplacedLedgers()[entry.number] = replaced;
+    return entry;
 }
 
 const MatchJournal::Entry& MatchJournal::RecordEventCard(const std::string& cardTitle, Kind movement,
@@ -338,8 +349,14 @@ bool MatchJournal::Undo(std::int64_t number) {
             MyUtil::transactions[static_cast<std::size_t>(list)].resize(static_cast<std::size_t>(length));
     if (replaced >= 0) {
         std::vector<Transaction> old;
-        old.reserve(entry.replacedList.size());
-        for (const LedgerRecord& r : entry.replacedList) old.push_back(Rebuild(r));
+        auto kept = ReplacedLedgers().find(entry.number);
+        if (kept != ReplacedLedgers().end() && kept->second.size() == entry.replacedList.size()) {
+            old = std::move(kept->second);
+            ReplacedLedgers().erase(kept);
+        } else {
+            old.reserve(entry.replacedList.size());
+            for (const LedgerRecord& r : entry.replacedList) old.push_back(Rebuild(r));
+        }
         MyUtil::transactions[static_cast<std::size_t>(replaced)] = std::move(old);
     }
     for (const Balance& b : entry.balances) PlayerById(b.player)->money = b.before;
@@ -352,6 +369,7 @@ MatchJournal::Reconciliation MatchJournal::Reconcile() {
     const Link now = Current();
     auto rebuild = [&now] {
         journal = {};
+        ReplacedLedgers().clear();
         Entry entry = LedgerEntry(0, {}, true);
         // A match that has only its initial money: that is its registration.
         const bool fresh = !entry.records.empty() &&

@@ -2,6 +2,7 @@
 
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ManagerAudio.h"
 
 namespace game {
 
@@ -10,11 +11,13 @@ void ScreenBalance::Describe(engine::scene::ComponentType<ScreenBalance>& t) {
         .Field("textPlayerName1", &ScreenBalance::textPlayerName1)
         .Field("spritePlayerColor", &ScreenBalance::spritePlayerColor)
         .Field("transactionOperations", &ScreenBalance::transactionOperations)
-        .Field("transactionValues", &ScreenBalance::transactionValues);
+        .Field("transactionValues", &ScreenBalance::transactionValues)
+        .Handler("OnClickSeeAll", &ScreenBalance::OnClickSeeAll);
 }
 
 void ScreenBalance::Configure(const std::shared_ptr<Player>& player) {
     if (!player) return;
+    playerId = player->id;
     if (auto* swatch = spritePlayerColor.Get()) swatch->color = player->pinColor;
     if (Text* name = textPlayerName1.Get()) name->SetText(player->name);
     if (Text* balance = textBalance1.Get()) balance->SetText(Ledger::BalanceText(*player));
@@ -31,6 +34,12 @@ void ScreenBalance::Configure(const std::shared_ptr<Player>& player) {
                 value->color = rows[i].value.starts_with("-") ? COLOR_DEBIT : COLOR_CREDIT;
             }
     }
+}
+
+void ScreenBalance::OnClickSeeAll() {
+    if (playerId == 0 || !seeAll) return;
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
+    seeAll(playerId);
 }
 
 }  // namespace game

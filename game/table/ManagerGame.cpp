@@ -7,7 +7,9 @@
 #include "engine/anim/TweenService.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/core/JournalText.h"
 #include "game/core/Ledger.h"
 #include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
@@ -22,6 +24,8 @@
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupConfirmBonus.h"
 #include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/PopupHistory.h"
+#include "game/popups/PopupUndo.h"
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ScreenInputValue.h"
@@ -78,7 +82,9 @@ void ManagerGame::Describe(engine::scene::ComponentType<ManagerGame>& t) {
         .Handler("OnClickReceiveSalary", &ManagerGame::OnClickReceiveSalary)
         .Handler("OnClickGift", &ManagerGame::OnClickGift)
         .Handler("OnClickResetLife", &ManagerGame::OnClickResetLife)
-        .Handler("OnClickFinalBalance", &ManagerGame::OnClickFinalBalance);
+        .Handler("OnClickFinalBalance", &ManagerGame::OnClickFinalBalance)
+        .Handler("OnClickUndo", &ManagerGame::OnClickUndo)
+        .Handler("OnClickHistory", &ManagerGame::OnClickHistory);
 }
 
 void ManagerGame::Awake() {
@@ -97,6 +103,8 @@ void ManagerGame::Start() {
     if (Node* marker = T_POS_MAIN_3.Get()) POS_MAIN_3 = marker->position;
     if (Node* marker = T_POS_MAIN_4.Get()) POS_MAIN_4 = marker->position;
     SetBackButton(false);
+    buttonUndo = GetNode().Find(UNDO_BUTTON_PATH);
+    RefreshUndoButton();
 
     // The main card machine lives in the machine layer, which the popup manager adds on top of the
     // scene; the popup layer (with the back and settings buttons) must stay above it.
@@ -108,6 +116,7 @@ void ManagerGame::Start() {
 }
 
 void ManagerGame::Update() {
+    RefreshUndoButton();
     // The help popup of a transfer closed without its button (the back key destroys it directly):
     // the machine behind it must read cards all the same.
     if (pendingHelpArm && !pendingHelpPopup) {
@@ -309,6 +318,59 @@ void ManagerGame::OnClickRanking() {
         popupInstantiate = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupPlayerBalances);
 }
 
+// ---- Undo and the history ----
+
+void ManagerGame::RefreshUndoButton() {
+    Node* node = buttonUndo.Get();
+    if (!node) return;
+    if (auto* button = node->GetComponent<engine::ui::Button>()) {
+        const bool can = step == 1 && MatchJournal::Undoable() != nullptr;
+        if (button->interactable != can) button->interactable = can;
+    }
+}
+
+void ManagerGame::OnClickUndo() {
+    // Only at the idle table, with nothing else open.
+    if (!CanUnexpected()) return;
+    const MatchJournal::Entry* entry = MatchJournal::Undoable();
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!entry || !popups) return;
+    ManagerAudio::Play(Sound::Popup);
+    Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupUndo);
+    auto* question = popup ? popup->GetComponentInChildren<PopupUndo>() : nullptr;
+    if (!question) return;
+    popupUndo = popup;
+    popupInstantiate = popup;  // no event card while the question is open
+    Handle<ManagerGame> self(this);
+    const std::int64_t number = entry->number;
+    question->ConfigurePopup(
+        JournalText::Sentence(*entry, MyUtil::players),
+        [self, number] {
+            if (ManagerGame* table = self.Get()) table->UndoMovement(number);
+        },
+        nullptr);
+}
+
+void ManagerGame::UndoMovement(std::int64_t number) {
+    // Undo takes back only the movement the question named, once: a late or second yes changes nothing.
+    if (step != 1 || !MatchJournal::Undo(number)) return;
+    SaveMatch();
+    RefreshUndoButton();
+}
+
+void ManagerGame::OnClickHistory() { OpenHistory(0); }
+
+void ManagerGame::OpenHistory(std::int32_t playerId) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    ManagerAudio::Play(Sound::Popup);
+    Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHistory);
+    auto* history = popup ? popup->GetComponentInChildren<PopupHistory>() : nullptr;
+    if (!history) return;
+    if (step == 1) popupInstantiate = popup;
+    history->Configure(playerId);
+}
+
 bool ManagerGame::CanUnexpected() const {
     const Node* ranking = popupInstantiate.Get();
     return step == 1 && (!ranking || ranking->IsDestroying());
@@ -500,7 +562,13 @@ void ManagerGame::CreateBalancePopup(PlayerRef player) {
     Node* screen = CreateStepScreen(popups->TemplateBalance, Holder::Strip, POS_POPUP_STEP_3);
     popupStep3 = screen;
     if (screen)
-        if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) statement->Configure(player);
+        if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) {
+            statement->Configure(player);
+            Handle<ManagerGame> self(this);
+            statement->seeAll = [self](std::int32_t id) {
+                if (ManagerGame* table = self.Get()) table->OpenHistory(id);
+            };
+        }
     Slide(POS_MAIN_2, POS_MAIN_3, nullptr);
     step = 3;
     SetBackButton(true);

@@ -118,6 +118,14 @@ public:
     void OnClickGift();
     void OnClickResetLife();
     void OnClickFinalBalance();
+    // Undo: at the idle table, the question before the newest movement not yet undone is taken back.
+    void OnClickUndo();
+    // The history of the match, every player's movements.
+    void OnClickHistory();
+    // The history narrowed to the player of that id (0: everyone).
+    void OpenHistory(std::int32_t playerId);
+    // The undo control of the menu, found by this path under the table.
+    static inline const char* const UNDO_BUTTON_PATH = "Strip/Menu/Tools/ButtonUndo";
 
     // The balance machine identified a player: his statement at step 3.
     void CreateBalancePopup(PlayerRef player);
@@ -205,6 +213,11 @@ private:
     Handle<Node> bonusMachineGame;
     // The gift machine whose Done has been taken (its receipt is rising).
     Handle<Node> giftsDoneMachine;
+    // Undo: the question on show, and the menu's control (drawn disabled while there is nothing to undo).
+    Handle<Node> popupUndo;
+    Handle<Node> buttonUndo;
+    void UndoMovement(std::int64_t number);
+    void RefreshUndoButton();
 };
 
 }  // namespace game

@@ -29,10 +29,12 @@
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/core/MatchJournal.h"
 #include "game/minigame/ItemMiniGame.h"
 #include "game/popups/ManagerUnexpected.h"
 #include "game/popups/PopupCard.h"
 #include "game/services/ScreenInputValue.h"
+#include "game/storage/MatchJournalFile.h"
 #include "game/storage/SaveDataModel.h"
 #include "game/table/ScreenGameOver.h"
 #include "tests/game/monkey/PlayRig.h"
@@ -212,7 +214,8 @@ public:
     std::string Summary() const {
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
-            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards; recorded:";
+            << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards, " << undone
+            << " undone; recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -366,6 +369,8 @@ private:
             return;
         }
         lastSaved = WithoutCorrections(model);
+        CheckJournal(model);
+        if (!fault.empty()) return;
         // What the save added, for the run's summary; a gift among what it added moves money between the
         // players only (what the receiver got, the givers paid).
         if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
@@ -385,6 +390,37 @@ private:
         if (giftsReceived != giftsPaid)
             fault = "a gift did not conserve the players' money: received " + std::to_string(giftsReceived) +
                     ", paid " + std::to_string(giftsPaid);
+    }
+
+    // The journal beside the save is the one in memory, belongs to this save (its link is the save's ledger
+    // lengths and balances) and covers every saved record; undo stays possible only over journaled movements.
+    void CheckJournal(const game::SaveDataModel& model) {
+        auto journal = game::MatchJournalFile::Read(game::MatchJournalFile::Path());
+        if (!journal) {
+            fault = "the journal does not read back: " + journal.Error();
+            return;
+        }
+        if (!(journal.Value() == game::MatchJournal::journal)) {
+            fault = "the journal on disk differs from the one in memory";
+            return;
+        }
+        const auto& link = journal.Value().link;
+        bool belongs = link.lengths.size() == model.transactions.size();
+        for (std::size_t k = 0; belongs && k < model.transactions.size(); ++k)
+            belongs = link.lengths[k] == static_cast<std::int64_t>(model.transactions[k].size());
+        for (const auto& player : model.players) {
+            bool found = false;
+            for (const auto& b : link.balances) found = found || (b.player == player.id && b.after == player.money);
+            belongs = belongs && found;
+        }
+        if (!belongs) {
+            fault = "the journal does not belong to the save it was written with";
+            return;
+        }
+        if (game::MatchJournal::Reconcile() != game::MatchJournal::Reconciliation::Matched)
+            fault = "the journal does not cover the saved records";
+        undone = 0;
+        for (const auto& entry : journal.Value().entries) undone += entry.undone ? 1 : 0;
     }
 
     // A list shorter than at the last save was replaced by a reset of life; a ledger of opening records
@@ -909,6 +945,8 @@ private:
     std::vector<std::size_t> seenRecords;
     std::set<std::int32_t> resetIds;
     std::map<std::int32_t, int> recorded;
+    // Entries marked undone in the journal at the last save (undo is one of the buttons the monkey taps).
+    std::size_t undone = 0;
     FileStamp fileStamp;
 };
 
