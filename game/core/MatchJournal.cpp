@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 
 namespace game {
@@ -42,6 +43,12 @@ std::shared_ptr<Player> PlayerById(std::int32_t id) {
     for (const auto& player : MyUtil::players)
         if (player && player->id == id) return player;
     return nullptr;
+}
+
+// What a record did to its player's balance.
+std::int64_t Signed(const LedgerRecord& r) {
+    using T = Transaction::TransactionType;
+    return r.type == T::PayBank || r.type == T::PayPlayer || r.type == T::PayGift ? -r.value : r.value;
 }
 
 bool Undoable(Kind kind) { return kind != Kind::InitialMoney && kind != Kind::Ledger && kind != Kind::TOTAL; }
@@ -184,6 +191,10 @@ MatchJournal::Entry MatchJournal::LedgerEntry(std::int64_t number, const Link& f
 }
 
 const MatchJournal::Entry& MatchJournal::Add(Entry entry, std::int32_t replacedListOf) {
+    return Add(std::move(entry), replacedListOf, 0);
+}
+
+const MatchJournal::Entry& MatchJournal::Add(Entry entry, std::int32_t replacedListOf, std::int64_t replacedBalance) {
     const Link& last = journal.link;
     entry.number = journal.entries.empty() ? 0 : journal.entries.back().number + 1;
     entry.time = clock ? clock() : std::string();
@@ -206,13 +217,18 @@ const MatchJournal::Entry& MatchJournal::Add(Entry entry, std::int32_t replacedL
     touched.insert(entry.player);
     touched.insert(entry.otherPlayer);
     touched.insert(entry.givers.begin(), entry.givers.end());
+    // Only the players the movement touched, each with his balance before it: after it, less what its own
+    // records did (a balance changed otherwise, by the final balance's corrections, is no movement).
     for (const auto& player : MyUtil::players) {
-        if (!player) continue;
+        if (!player || !touched.contains(player->id)) continue;
         std::int64_t before = player->money;
-        for (const Balance& b : last.balances)
-            if (b.player == player->id) before = b.after;
-        if (before != player->money || touched.contains(player->id))
-            entry.balances.push_back({player->id, before, player->money});
+        if (player->id == replacedListOf) {
+            before = replacedBalance;
+        } else {
+            for (const LedgerRecord& r : entry.records)
+                if (r.list == player->id) before = MoneyMath::Sub(before, Signed(r));
+        }
+        entry.balances.push_back({player->id, before, player->money});
     }
     journal.entries.push_back(std::move(entry));
     journal.link = Current();
@@ -286,12 +302,21 @@ const MatchJournal::Entry& MatchJournal::RecordGifts(const Player& receiver, std
 
 const MatchJournal::Entry& MatchJournal::RecordResetLife(const Player& player,
                                                          const std::vector<Transaction>& replaced) {
+    // The balance the replaced list adds up to.
+    std::int64_t balance = 0;
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        balance = MoneyMath::Add(balance, Signed(RecordOf(replaced[i], player.id, static_cast<std::int32_t>(i))));
+    return RecordResetLife(player, replaced, balance);
+}
+
+const MatchJournal::Entry& MatchJournal::RecordResetLife(const Player& player, const std::vector<Transaction>& replaced,
+                                                         std::int64_t balanceBefore) {
     Entry e;
     e.kind = Kind::ResetLife;
     e.player = player.id;
     for (std::size_t i = 0; i < replaced.size(); ++i)
         e.replacedList.push_back(RecordOf(replaced[i], player.id, static_cast<std::int32_t>(i)));
-    const Entry& entry = Record(std::move(e));
+    const Entry& entry = Add(std::move(e), player.id, balanceBefore);
     ReplacedLedgers()[entry.number] = replaced;
     return entry;
 }
@@ -312,7 +337,8 @@ const MatchJournal::Entry& MatchJournal::RecordEventCard(const std::string& card
 const MatchJournal::Entry* MatchJournal::Undoable() {
     const Entry* newest = Newest();
     if (!newest || !game::Undoable(newest->kind)) return nullptr;
-    if (Current() != journal.link) return nullptr;
+    // Nothing written to the ledger since (balances may differ by the final balance's corrections).
+    if (Current().lengths != journal.link.lengths) return nullptr;
     return newest;
 }
 
@@ -385,10 +411,14 @@ MatchJournal::Reconciliation MatchJournal::Reconcile() {
         return Reconciliation::Rebuilt;
     };
     if (journal.entries.empty()) return rebuild();
-    if (now == journal.link) return JournalMatchesLedger() ? Reconciliation::Matched : rebuild();
+    if (now.lengths == journal.link.lengths) {
+        if (!JournalMatchesLedger()) return rebuild();
+        journal.link = now;
+        return Reconciliation::Matched;
+    }
     // The save holds an undo of the newest entry, and the journal was not written after it.
     if (Entry* newest = Newest();
-        newest && game::Undoable(newest->kind) && WithoutEntry(journal.link, *newest) == now) {
+        newest && game::Undoable(newest->kind) && WithoutEntry(journal.link, *newest).lengths == now.lengths) {
         newest->undone = true;
         journal.link = now;
         if (JournalMatchesLedger()) return Reconciliation::UndoFound;

@@ -140,14 +140,17 @@ public:
                                           std::int64_t salaryBefore, std::int32_t coinsCaught);
     // Every roster player but the receiver is a giver.
     static const Entry& RecordGifts(const Player& receiver, std::int64_t perGiver);
-    // `replaced` is the player's list before the reset.
+    // `replaced` is the player's list before the reset, `balanceBefore` his balance then (by default what
+    // that list adds up to).
     static const Entry& RecordResetLife(const Player& player, const std::vector<Transaction>& replaced);
+    static const Entry& RecordResetLife(const Player& player, const std::vector<Transaction>& replaced,
+                                        std::int64_t balanceBefore);
     // `movement` is PayBank, ReceiveBank or Transfer, with the details the table's own movement has.
     static const Entry& RecordEventCard(const std::string& cardTitle, Kind movement, const Player& player,
                                         std::int64_t amount, const Player* receiver = nullptr);
 
-    // The newest entry not undone, if it can be undone (not entry 0, not a Ledger entry) and MyUtil is
-    // what the journal last saw; else null.
+    // The newest entry not undone, if it can be undone (not entry 0, not a Ledger entry) and the ledger is
+    // what the journal last saw (balances may differ by the final balance's corrections); else null.
     static const Entry* Undoable();
     // Takes back the entry `number` if it is Undoable(): the balances as before it, its records out of the
     // ledger (a reset of life gets its old list back); marks it undone. False (nothing changed) otherwise.
@@ -161,6 +164,7 @@ public:
 
 private:
     static const Entry& Add(Entry entry, std::int32_t replacedListOf);
+    static const Entry& Add(Entry entry, std::int32_t replacedListOf, std::int64_t replacedBalance);
     static Entry LedgerEntry(std::int64_t number, const Link& from, bool wholeLedger);
     static bool RecordsPresent(const Entry& entry);
 };

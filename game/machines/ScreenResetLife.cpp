@@ -54,8 +54,9 @@ void ScreenResetLife::OnClickYes() {
     if (Text* balance = textBalance.Get()) balance->SetText("$ " + MyUtil::FormatTextMoney(initialMoney));
     if (player->id >= 0 && static_cast<std::size_t>(player->id) < MyUtil::transactions.size()) {
         const std::vector<Transaction> replaced = MyUtil::transactions[static_cast<std::size_t>(player->id)];
+        const std::int64_t balance = player->money;
         Ledger::ResetLife(player, initialMoney);
-        MatchJournal::RecordResetLife(*player, replaced);
+        MatchJournal::RecordResetLife(*player, replaced, balance);
     } else
         player->money = initialMoney;
     Show(step1, false);

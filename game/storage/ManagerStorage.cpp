@@ -233,7 +233,7 @@ Status ManagerStorage::SaveGame() {
     if (Status saved = WriteSaveFile(SavedGamePath(), model); !saved) return saved;
     // The save first: a kill between the two writes leaves a journal one change behind, which the next
     // LoadGame reconciles. A movement no flow journaled gets a Ledger entry here.
-    if (MatchJournal::Current() != MatchJournal::journal.link) MatchJournal::Reconcile();
+    MatchJournal::Reconcile();
     return WriteJournal();
 }
 

@@ -310,6 +310,23 @@ TEST_F(MatchJournalTest, ReconcileMatchesTheJournalToTheSaveAfterEveryKindOfCras
     }
 }
 
+// The final balance's corrections move balances outside the ledger: they are no movement, undo stays
+// possible and takes back only the movement's own money.
+TEST_F(MatchJournalTest, TheFinalBalanceCorrectionsAreNoMovement) {
+    P(1)->money += 3000;  // a correction of Bia
+    PayBank(0, 500);
+    const auto& entry = MatchJournal::journal.entries.back();
+    ASSERT_EQ(entry.balances.size(), 1u);
+    EXPECT_EQ(entry.balances[0], (MatchJournal::Balance{1, 10000, 9500}));
+    P(2)->money -= 40;  // another one, after the payment
+    ASSERT_NE(MatchJournal::Undoable(), nullptr);
+    ASSERT_TRUE(MatchJournal::Undo(1));
+    EXPECT_EQ(P(0)->money, 10000);
+    EXPECT_EQ(P(1)->money, 13000);
+    EXPECT_EQ(P(2)->money, 9960);
+    EXPECT_EQ(MatchJournal::Reconcile(), Reconciliation::Matched);
+}
+
 TEST_F(MatchJournalTest, ARebuiltJournalOfAFreshMatchIsItsRegistration) {
     MatchJournal::journal = {};
     EXPECT_EQ(MatchJournal::Reconcile(), Reconciliation::Rebuilt);

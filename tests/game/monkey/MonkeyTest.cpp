@@ -369,8 +369,16 @@ private:
             return;
         }
         lastSaved = WithoutCorrections(model);
+        const std::size_t undoneBefore = undone;
         CheckJournal(model);
         if (!fault.empty()) return;
+        // A save after an undo takes records away (or gives a reset list back): nothing was added.
+        if (undone != undoneBefore) {
+            seenRecords.assign(model.transactions.size(), 0);
+            for (std::size_t id = 0; id < model.transactions.size(); ++id)
+                seenRecords[id] = model.transactions[id].size();
+            return;
+        }
         // What the save added, for the run's summary; a gift among what it added moves money between the
         // players only (what the receiver got, the givers paid).
         if (seenRecords.size() != model.transactions.size()) seenRecords.assign(model.transactions.size(), 0);
@@ -429,12 +437,14 @@ private:
         bool fresh = true;
         for (std::size_t id = 1; id < model.transactions.size(); ++id)
             fresh = fresh && model.transactions[id].size() == 1;
+        // (A new match clears the corrections itself, LedgerReopened; a reset of life can leave every list
+        // with its opening record only, so the corrections of a reset player end below either way.)
         if (fresh) {
             resetIds.clear();
-            return;
+        } else {
+            for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
+                if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
         }
-        for (std::size_t id = 1; id < model.transactions.size() && id < seenRecords.size(); ++id)
-            if (model.transactions[id].size() < seenRecords[id]) resetIds.insert(static_cast<std::int32_t>(id));
         // A reset also ends the final balance's corrections of that player: his balance is the opening again.
         for (const auto& player : model.players) {
             if (player.id < 1 || static_cast<std::size_t>(player.id) >= model.transactions.size()) continue;
@@ -600,6 +610,20 @@ private:
         return false;
     }
 
+    static bool IsSeeAll(const engine::ui::Button& button) {
+        for (const auto& handler : button.onClick)
+            if (handler.FullName() == "ScreenBalance.OnClickSeeAll") return true;
+        return false;
+    }
+
+    // The menu's Desfazer and Histórico, tapped now and then like any menu button of a family's match.
+    static bool IsHistoryOrUndo(const engine::ui::Button& button) {
+        for (const auto& handler : button.onClick)
+            if (handler.FullName() == "ManagerGame.OnClickUndo" || handler.FullName() == "ManagerGame.OnClickHistory")
+                return true;
+        return false;
+    }
+
     static bool ClosesAPopup(const engine::ui::Button& button) {
         for (const auto& handler : button.onClick)
             if (handler.method == "OnClickClose" || handler.method == "OnClickOk" || handler.method == "OnClickNo" ||
@@ -612,6 +636,7 @@ private:
     // the menu when no operation is open; a child taps anything, the corner buttons as well.
     std::vector<Tappable> Tappables(bool focus) {
         std::vector<Tappable> found, corner;
+        int others = 0;  // what is found besides VER TUDO
         const ManagerGame* table = ManagerGame::Instance;
         const Node* current = nullptr;
         if (table && table->step >= 2 && table->step <= 4) {
@@ -638,6 +663,10 @@ private:
                     weight = 0;  // the menu sliding away
                 if (focus && weight > 1 && EndsTheMatch(*button)) weight = 1;
                 if (focus && weight == 12 && !ClosesAPopup(*button)) weight = 3;
+                // The statement's VER TUDO now and then: the statement is still left by the corner buttons.
+                const bool seeAll = IsSeeAll(*button);
+                if (seeAll || (weight > 1 && IsHistoryOrUndo(*button))) weight = 1;
+                if (weight > 0 && !seeAll) ++others;
                 if (weight > 0)
                     found.push_back({button, *point, LabelOf(*button), weight});
                 else if (IsInside(&node, hud))
@@ -647,8 +676,9 @@ private:
         };
         rig.Tree().SceneRoot().Visit(visit);
         rig.Tree().PersistentRoot().Visit(visit);
-        // A screen without buttons of its own (the statement) is left by the corner buttons.
-        return found.empty() ? corner : found;
+        // A screen without buttons of its own (the statement, but for VER TUDO) is left by the corner buttons.
+        if (others == 0) found.insert(found.end(), corner.begin(), corner.end());
+        return found;
     }
 
     void Tap(Vector2 pixels, const std::string& what) {
