@@ -57,6 +57,8 @@ const char* CommandLine::Usage() {
            "  savefile show [FILE]      the saved match as JSON (FILE: the data folder's saved match)\n"
            "  savefile check [FILE]     one line: the match's summary, or why it cannot be resumed\n"
            "  savefile make FILE        write FILE from the JSON of `savefile show` on standard input\n"
+           "  savefile history [FILE] [--json]  the match's movements in order, from its journal (\"(desfeito)\":\n"
+           "                            undone); --json as JSON\n"
            "  settings show             every stored setting with its type, as JSON\n"
            "  settings set KEY VALUE    store one setting: MusicVolume and SoundVolume 0 to 1, Mute,\n"
            "                            BonusGame, UnexpectedGame and HidePayPlayerHelp 0 or 1,\n"

@@ -16,9 +16,9 @@ using scene::Node;
 
 namespace {
 
-constexpr std::array<std::string_view, 13> NODE_KEYS = {"name",  "tag",      "active",    "position",   "size",
-                                                        "scale", "rotation", "anchor",    "fillParent", "fillScreen",
-                                                        "tint",  "layer",    "components"};
+constexpr std::array<std::string_view, 14> NODE_KEYS = {"name",  "tag",      "active",     "position",    "size",
+                                                        "scale", "rotation", "anchor",     "fillParent",  "fillScreen",
+                                                        "tint",  "layer",    "components", "clipChildren"};
 
 struct NamedAnchor {
     std::string_view name;
@@ -221,6 +221,8 @@ void LayoutLoader::ReadNodeKey(Node& node, const std::string& key, const json& v
         scene::LoadBool(node.fillParent, value, *this);
     } else if (key == "fillScreen") {
         scene::LoadBool(node.fillScreen, value, *this);
+    } else if (key == "clipChildren") {
+        scene::LoadBool(node.clipChildren, value, *this);
     } else if (key == "tint") {
         if (value.is_string()) {
             if (!ParseHexColor(value.get<std::string>(), node.tint))

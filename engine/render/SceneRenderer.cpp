@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Drawable.h"
@@ -46,11 +47,33 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
             auto* drawable = dynamic_cast<ui::Drawable*>(component.get());
             if (!drawable || !drawable->IsLive()) continue;
             DrawContext context(renderer, node, toPixels, tint, scale);
+            const std::optional<PixelRect> kept = renderer.Clip();
             if (node.fillScreen && frameClip) renderer.SetClip(std::nullopt);
             drawable->Draw(context);
-            if (node.fillScreen && frameClip) renderer.SetClip(frameClip);
+            if (node.fillScreen && frameClip) renderer.SetClip(kept);
             break;
         }
+    }
+    if (node.clipChildren && !isRoot) {
+        // The node's rectangle in pixels (unturned), within the clip already set.
+        const std::optional<PixelRect> kept = renderer.Clip();
+        scene::Vector2 a = toPixels.Apply({-node.size.x * 0.5f, -node.size.y * 0.5f});
+        scene::Vector2 b = toPixels.Apply({node.size.x * 0.5f, node.size.y * 0.5f});
+        int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
+        int right = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
+        int bottom = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        if (kept) {
+            left = std::max(left, kept->x);
+            top = std::max(top, kept->y);
+            right = std::min(right, kept->x + kept->width);
+            bottom = std::min(bottom, kept->y + kept->height);
+        }
+        if (right <= left || bottom <= top) return;
+        renderer.SetClip(PixelRect{left, top, right - left, bottom - top});
+        for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, false);
+        renderer.SetClip(kept);
+        return;
     }
     for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, false);
 }

@@ -221,6 +221,7 @@ std::unique_ptr<Node> CloneStructure(const Node& source, CloneMap& map,
     copy->layer = source.layer;
     copy->fillParent = source.fillParent;
     copy->fillScreen = source.fillScreen;
+    copy->clipChildren = source.clipChildren;
     if (!source.ActiveSelf()) copy->SetActive(false);
     map.copies.emplace(source.Id(), copy.get());
     for (auto& component : source.Components()) {

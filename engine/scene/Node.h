@@ -39,6 +39,8 @@ public:
     // screen wider than the layouts' frame leaves (SceneTree::FrameMargin), and is neither clipped to the
     // frame when drawn nor refused touches there.
     bool fillScreen = false;
+    // The subtree's drawings are clipped to this node's rectangle (scrolled lists).
+    bool clipChildren = false;
     bool FillsParent() const { return fillParent || fillScreen; }
     // A fill node takes its parent's size (plus the frame margins for fillScreen); others keep theirs.
     void FillFromParent();

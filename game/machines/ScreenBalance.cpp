@@ -3,6 +3,7 @@
 #include "game/core/Ledger.h"
 #include "game/core/MyUtil.h"
 #include "game/services/ColorSymbol.h"
+#include "game/services/ManagerAudio.h"
 
 namespace game {
 
@@ -11,11 +12,13 @@ void ScreenBalance::Describe(engine::scene::ComponentType<ScreenBalance>& t) {
         .Field("textPlayerName1", &ScreenBalance::textPlayerName1)
         .Field("spritePlayerColor", &ScreenBalance::spritePlayerColor)
         .Field("transactionOperations", &ScreenBalance::transactionOperations)
-        .Field("transactionValues", &ScreenBalance::transactionValues);
+        .Field("transactionValues", &ScreenBalance::transactionValues)
+        .Handler("OnClickSeeAll", &ScreenBalance::OnClickSeeAll);
 }
 
 void ScreenBalance::Configure(const std::shared_ptr<Player>& player) {
     if (!player) return;
+    playerId = player->id;
     ColorSymbol::Paint(spritePlayerColor.Get(), *player);
     if (Text* name = textPlayerName1.Get()) name->SetText(player->name);
     if (Text* balance = textBalance1.Get()) balance->SetText(Ledger::BalanceText(*player));
@@ -32,6 +35,12 @@ void ScreenBalance::Configure(const std::shared_ptr<Player>& player) {
                 value->color = rows[i].value.starts_with("-") ? COLOR_DEBIT : COLOR_CREDIT;
             }
     }
+}
+
+void ScreenBalance::OnClickSeeAll() {
+    if (playerId == 0 || !seeAll) return;
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
+    seeAll(playerId);
 }
 
 }  // namespace game

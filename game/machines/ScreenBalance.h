@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,11 @@ public:
     // Fills the statement for `player` (called right after creation). A record of a type outside the
     // eight raises "!!! ERRO !!! PopupBalance - Tipo de transação inexistente".
     void Configure(const std::shared_ptr<Player>& player);
+
+    // "VER TUDO": the whole history of the player on show, through `seeAll` (the table sets it).
+    std::function<void(std::int32_t playerId)> seeAll;
+    std::int32_t playerId = 0;
+    void OnClickSeeAll();
 };
 
 }  // namespace game

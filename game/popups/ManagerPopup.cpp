@@ -41,6 +41,8 @@ void ManagerPopup::Describe(engine::scene::ComponentType<ManagerPopup>& t) {
         .Field("TemplateResetLife", &ManagerPopup::TemplateResetLife)
         .Field("TemplateMiniGame", &ManagerPopup::TemplateMiniGame)
         .Field("TemplatePopupConfirmBonus", &ManagerPopup::TemplatePopupConfirmBonus)
+        .Field("TemplatePopupUndo", &ManagerPopup::TemplatePopupUndo)
+        .Field("TemplatePopupHistory", &ManagerPopup::TemplatePopupHistory)
         .Field("TemplatePopupNewMod", &ManagerPopup::TemplatePopupNewMod)
         .Field("TemplatePopupCard", &ManagerPopup::TemplatePopupCard)
         .Field("CanvasMachine", &ManagerPopup::CanvasMachine)

@@ -46,6 +46,8 @@ public:
     TemplateRef TemplateResetLife;
     TemplateRef TemplateMiniGame;
     TemplateRef TemplatePopupConfirmBonus;
+    TemplateRef TemplatePopupUndo;
+    TemplateRef TemplatePopupHistory;
     TemplateRef TemplatePopupNewMod;
     TemplateRef TemplatePopupCard;
     TemplateRef CanvasMachine;

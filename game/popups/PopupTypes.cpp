@@ -12,12 +12,14 @@
 #include "game/popups/PopupGameOver.h"
 #include "game/popups/PopupHelp.h"
 #include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/PopupHistory.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/popups/PopupNewMod.h"
 #include "game/popups/PopupPlayerBalances.h"
 #include "game/popups/PopupSavedGameFound.h"
 #include "game/popups/PopupSettings.h"
+#include "game/popups/PopupUndo.h"
 
 namespace game {
 
@@ -29,6 +31,8 @@ void RegisterPopupTypes() {
     registry.Register<PopupHelp>("PopupHelp");
     registry.Register<PopupHelpPayPlayer>("PopupHelpPayPlayer");
     registry.Register<PopupConfirmBonus>("PopupConfirmBonus");
+    registry.Register<PopupUndo>("PopupUndo");
+    registry.Register<PopupHistory>("PopupHistory");
     registry.Register<PopupCardWarning>("PopupCardWarning");
     registry.Register<PopupCredits>("PopupCredits");
     registry.Register<PopupNewMod>("PopupNewMod");

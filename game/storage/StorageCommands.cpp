@@ -11,8 +11,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/Settings.h"
+#include "game/core/JournalHistory.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MoneyMath.h"
+#include "game/core/MyUtil.h"
 #include "game/storage/ManagerStorage.h"
+#include "game/storage/MatchJournalFile.h"
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
 
@@ -70,8 +74,71 @@ bool ParseWhole(const std::string& text, float& value) {
     return parsed.has_value();
 }
 
+// `savefile history [FILE] [--json]`: the journal beside the saved match, reconciled with it in memory
+// (nothing is written), one line per movement.
+int History(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::string path;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (path.empty()) {
+            path = args[i];
+        } else {
+            return Usage(err);
+        }
+    }
+    if (path.empty()) {
+        if (!UseDataFolder(dataDir, err)) return 1;
+        path = ManagerStorage::SavedGamePath();
+    }
+    auto model = ManagerStorage::ReadSaveFile(path);
+    if (!model) {
+        err << path << ": " << model.Error() << "\n";
+        return 1;
+    }
+    // The match in MyUtil, as the app would have it after a resume.
+    MyUtil::players = ManagerStorage::CastToListPlayer(model.Value().players);
+    MyUtil::transactions = ManagerStorage::CastToTransaction(model.Value().transactions);
+    MatchJournal::journal = {};
+    const std::string journalPath = MatchJournalFile::PathBeside(path);
+    if (FileSystem::Exists(journalPath)) {
+        if (auto read = MatchJournalFile::Read(journalPath))
+            MatchJournal::journal = std::move(read).Value();
+        else
+            err << journalPath << ": " << read.Error() << "\n";
+    }
+    const MatchJournal::Reconciliation how = MatchJournal::Reconcile();
+    const std::vector<JournalHistory::Row> rows = JournalHistory::Rows(MatchJournal::journal, MyUtil::players);
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const JournalHistory::Row& row : rows)
+            list.push_back({{"number", row.number},
+                            {"time", row.time},
+                            {"kind", MatchJournal::KindName(row.kind)},
+                            {"sentence", row.sentence},
+                            {"undone", row.undone},
+                            {"withoutDetails", row.withoutDetails},
+                            {"players", row.players}});
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (const MatchJournal::Entry& e : MatchJournal::journal.entries)
+            entries.push_back(MatchJournalFile::EntryJson(e));
+        nlohmann::ordered_json all = {{"matched", how == MatchJournal::Reconciliation::Matched},
+                                      {"rows", std::move(list)},
+                                      {"entries", std::move(entries)}};
+        out << all.dump(2) << "\n";
+    } else {
+        std::string text;
+        for (const JournalHistory::Row& row : rows) text += JournalHistory::Line(row) + "\n";
+        out << text;
+    }
+    MyUtil::Reset();
+    return 0;
+}
+
 int SaveFile(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in, std::ostream& out,
              std::ostream& err) {
+    if (args.size() >= 2 && args[1] == "history") return History(args, dataDir, out, err);
     if (args.size() < 2 || args.size() > 3) return Usage(err);
     const std::string& action = args[1];
     std::string path;

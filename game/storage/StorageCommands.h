@@ -12,6 +12,9 @@ namespace game {
 //   savefile show [FILE]        the saved match as JSON on stdout
 //   savefile check [FILE]       a one-line summary, or the reason why the file cannot be loaded
 //   savefile make FILE          JSON of that form on stdin -> FILE, written atomically
+//   savefile history [FILE] [--json]  the match journal beside the saved match (FILE's folder): one line
+//                               per movement, "NUMBER HH:MM SENTENCE", "(desfeito)" when undone, the
+//                               ledger's records the journal lacks marked "(sem detalhes)"; --json as JSON
 //   settings show               every stored key with its type and value, as JSON
 //   settings set KEY VALUE      stores VALUE typed as KEY requires, then flushes
 // FILE defaults to the saved match of the data folder. `dataDir` empty selects the default data folder;

@@ -7,9 +7,12 @@
 #include "engine/anim/TweenService.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/core/JournalText.h"
 #include "game/core/Ledger.h"
 #include "game/core/MoneyMath.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
 #include "game/core/NodeHandles.h"
 #include "game/machines/MachineReceipt.h"
@@ -23,6 +26,8 @@
 #include "game/popups/ManagerPopup.h"
 #include "game/popups/PopupConfirmBonus.h"
 #include "game/popups/PopupHelpPayPlayer.h"
+#include "game/popups/PopupHistory.h"
+#include "game/popups/PopupUndo.h"
 #include "game/popups/SaveFailureNotice.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/ManagerInput.h"
@@ -80,7 +85,9 @@ void ManagerGame::Describe(engine::scene::ComponentType<ManagerGame>& t) {
         .Handler("OnClickReceiveSalary", &ManagerGame::OnClickReceiveSalary)
         .Handler("OnClickGift", &ManagerGame::OnClickGift)
         .Handler("OnClickResetLife", &ManagerGame::OnClickResetLife)
-        .Handler("OnClickFinalBalance", &ManagerGame::OnClickFinalBalance);
+        .Handler("OnClickFinalBalance", &ManagerGame::OnClickFinalBalance)
+        .Handler("OnClickUndo", &ManagerGame::OnClickUndo)
+        .Handler("OnClickHistory", &ManagerGame::OnClickHistory);
 }
 
 void ManagerGame::Awake() {
@@ -99,6 +106,8 @@ void ManagerGame::Start() {
     if (Node* marker = T_POS_MAIN_3.Get()) POS_MAIN_3 = marker->position;
     if (Node* marker = T_POS_MAIN_4.Get()) POS_MAIN_4 = marker->position;
     SetBackButton(false);
+    buttonUndo = GetNode().Find(UNDO_BUTTON_PATH);
+    RefreshUndoButton();
 
     // The main card machine lives in the machine layer, which the popup manager adds on top of the
     // scene; the popup layer (with the back and settings buttons) must stay above it.
@@ -110,6 +119,7 @@ void ManagerGame::Start() {
 }
 
 void ManagerGame::Update() {
+    RefreshUndoButton();
     // The help popup of a transfer closed without its button (the back key destroys it directly):
     // the machine behind it must read cards all the same.
     if (pendingHelpArm && !pendingHelpPopup) {
@@ -320,6 +330,59 @@ void ManagerGame::OnClickRanking() {
         popupInstantiate = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupPlayerBalances);
 }
 
+// ---- Undo and the history ----
+
+void ManagerGame::RefreshUndoButton() {
+    Node* node = buttonUndo.Get();
+    if (!node) return;
+    if (auto* button = node->GetComponent<engine::ui::Button>()) {
+        const bool can = step == 1 && MatchJournal::Undoable() != nullptr;
+        if (button->interactable != can) button->interactable = can;
+    }
+}
+
+void ManagerGame::OnClickUndo() {
+    // Only at the idle table, with nothing else open.
+    if (!CanUnexpected()) return;
+    const MatchJournal::Entry* entry = MatchJournal::Undoable();
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!entry || !popups) return;
+    ManagerAudio::Play(Sound::Popup);
+    Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupUndo);
+    auto* question = popup ? popup->GetComponentInChildren<PopupUndo>() : nullptr;
+    if (!question) return;
+    popupUndo = popup;
+    popupInstantiate = popup;  // no event card while the question is open
+    Handle<ManagerGame> self(this);
+    const std::int64_t number = entry->number;
+    question->ConfigurePopup(
+        JournalText::Sentence(*entry, MyUtil::players),
+        [self, number] {
+            if (ManagerGame* table = self.Get()) table->UndoMovement(number);
+        },
+        nullptr);
+}
+
+void ManagerGame::UndoMovement(std::int64_t number) {
+    // Undo takes back only the movement the question named, once: a late or second yes changes nothing.
+    if (step != 1 || !MatchJournal::Undo(number)) return;
+    SaveMatch();
+    RefreshUndoButton();
+}
+
+void ManagerGame::OnClickHistory() { OpenHistory(0); }
+
+void ManagerGame::OpenHistory(std::int32_t playerId) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    if (!popups) return;
+    ManagerAudio::Play(Sound::Popup);
+    Node* popup = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupHistory);
+    auto* history = popup ? popup->GetComponentInChildren<PopupHistory>() : nullptr;
+    if (!history) return;
+    if (step == 1) popupInstantiate = popup;
+    history->Configure(playerId);
+}
+
 bool ManagerGame::CanUnexpected() const {
     const Node* ranking = popupInstantiate.Get();
     return step == 1 && (!ranking || ranking->IsDestroying()) && !IsPopupOpen();
@@ -396,6 +459,12 @@ void ManagerGame::BankMachine(MyUtil::ActionType action, TransactionType record,
             if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
             table->ReturnToMenu(3);
             Ledger::Append(player, record, amount);
+            if (record == TransactionType::PayBank)
+                MatchJournal::RecordPayBank(*player, amount);
+            else if (record == TransactionType::ReceiveBank)
+                MatchJournal::RecordReceiveBank(*player, amount);
+            else
+                MatchJournal::RecordSalary(*player, amount, table->profession);
             SaveMatch();
         },
         std::move(cancel), nullptr, true);
@@ -497,6 +566,7 @@ void ManagerGame::PayPlayerReceiver(std::int64_t amount, PlayerRef payer, Player
     transferPayer.reset();
     ReturnToMenu(4);
     Ledger::RecordTransfer(payer, receiver, amount);
+    MatchJournal::RecordTransfer(*payer, *receiver, amount);
     SaveMatch();
 }
 
@@ -560,7 +630,13 @@ void ManagerGame::CreateBalancePopup(PlayerRef player) {
     Node* screen = CreateStepScreen(popups->TemplateBalance, Holder::Strip, POS_POPUP_STEP_3);
     popupStep3 = screen;
     if (screen)
-        if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) statement->Configure(player);
+        if (auto* statement = screen->GetComponentInChildren<ScreenBalance>()) {
+            statement->Configure(player);
+            Handle<ManagerGame> self(this);
+            statement->seeAll = [self](std::int32_t id) {
+                if (ManagerGame* table = self.Get()) table->OpenHistory(id);
+            };
+        }
     Slide(POS_MAIN_2, POS_MAIN_3, nullptr);
     step = 3;
     SetBackButton(true);
@@ -579,6 +655,9 @@ void ManagerGame::OnClickReceiveSalary() {
     screen->Configure([self, choice, bonus](std::int64_t chosen) {
         ManagerGame* table = self.Get();
         if (!table) return;
+        if (Node* node = choice.Get())
+            if (auto* salaryChoice = node->GetComponentInChildren<ScreenReceiveSalary>())
+                table->profession = salaryChoice->chosenProfession;
         if (bonus)
             table->MiniGame(chosen, choice);
         else
@@ -624,6 +703,9 @@ void ManagerGame::CloseBonusQuestion(Handle<Node> miniGame, bool play) {
     pendingBonusPopup.Reset();
     pendingBonusGame.Reset();
     if (step != 3 || !miniGame || popupStep3 != miniGame) return;
+    bonusPlayed = play;
+    bonusSalary = salary;
+    bonusCatch = 0;
     if (!play) {
         OnMiniGame(true);
         OpenMachine(salary, miniGame);
@@ -638,7 +720,11 @@ void ManagerGame::CloseBonusQuestion(Handle<Node> miniGame, bool play) {
     Handle<ManagerGame> self(this);
     game->InitGame(
         [self, miniGame](std::int64_t amount) {
-            if (ManagerGame* table = self.Get()) table->OpenMachine(amount, miniGame);
+            ManagerGame* table = self.Get();
+            if (!table) return;
+            if (Node* node = miniGame.Get())
+                if (auto* played = node->GetComponentInChildren<ManagerMiniGame>()) table->bonusCatch = played->coins;
+            table->OpenMachine(amount, miniGame);
         },
         salary);
 }
@@ -671,6 +757,11 @@ void ManagerGame::OpenMachine(std::int64_t amount, Handle<Node> miniGame) {
             table->step = 1;
             table->SetBackButton(false);
             Ledger::Append(player, TransactionType::ReceiveSalary, amount);
+            if (table->bonusPlayed)
+                MatchJournal::RecordSalaryBonus(*player, amount, table->profession, table->bonusSalary,
+                                                table->bonusCatch);
+            else
+                MatchJournal::RecordSalary(*player, amount, table->profession);
             SaveMatch();
         },
         [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, nullptr, true);
@@ -743,6 +834,7 @@ void ManagerGame::GiftsDone(PlayerRef receiver, Handle<Node> machine) {
             player->money -= originalPrice;
     }
     Ledger::RecordGifts(receiver, originalPrice);
+    MatchJournal::RecordGifts(*receiver, originalPrice);
     SaveMatch();
 }
 

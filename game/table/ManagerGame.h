@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -89,6 +90,12 @@ public:
     std::int64_t price = 0;
     // The bonus flow: the salary in play (the game's result once it has ended).
     std::int64_t salary = 0;
+    // The salary flows, for the match journal: the profession chosen; with the bonus question answered,
+    // whether the game was played, the profession's salary and the coins caught.
+    std::string profession;
+    bool bonusPlayed = false;
+    std::int64_t bonusSalary = 0;
+    std::int32_t bonusCatch = 0;
 
     static void Describe(engine::scene::ComponentType<ManagerGame>& type);
 
@@ -114,6 +121,14 @@ public:
     void OnClickGift();
     void OnClickResetLife();
     void OnClickFinalBalance();
+    // Undo: at the idle table, the question before the newest movement not yet undone is taken back.
+    void OnClickUndo();
+    // The history of the match, every player's movements.
+    void OnClickHistory();
+    // The history narrowed to the player of that id (0: everyone).
+    void OpenHistory(std::int32_t playerId);
+    // The undo control of the menu, found by this path under the table.
+    static inline const char* const UNDO_BUTTON_PATH = "Strip/Menu/Tools/ButtonUndo";
 
     // The balance machine identified a player: his statement at step 3.
     void CreateBalancePopup(PlayerRef player);
@@ -218,6 +233,11 @@ private:
     Handle<Node> transferReceiverMachine;
     PlayerRef transferPayer;
     std::int64_t transferAmount = 0;
+    // Undo: the question on show, and the menu's control (drawn disabled while there is nothing to undo).
+    Handle<Node> popupUndo;
+    Handle<Node> buttonUndo;
+    void UndoMovement(std::int64_t number);
+    void RefreshUndoButton();
 };
 
 }  // namespace game

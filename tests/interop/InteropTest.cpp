@@ -4,16 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/layout/TemplateLibrary.h"
 #include "engine/platform/FileSystem.h"
 #include "game/GameTypes.h"
+#include "game/core/Ledger.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/machines/ScreenBalance.h"
 #include "game/storage/ManagerStorage.h"
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
+#include "game/storage/StorageCommands.h"
 #include "tests/support/AppTestFrame.h"
 
 using game::ManagerStorage;
@@ -207,6 +211,49 @@ TEST_F(Interop, RecordsTheGameNeverWritesResumeShowAndSaveBack) {
         EXPECT_EQ(back, expected);
     }
     MyUtil::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A match the .NET serializer wrote resumes with every record in the history, rows without details,
+// and nothing to undo until a new movement, whose undo gives the .NET match back.
+TEST_F(Interop, AMonoMatchShowsItsRecordsInTheHistoryAndOffersNoUndoUntilANewMovement) {
+    for (const char* program : {"Assembly-CSharp", "Decorated"}) {
+        SCOPED_TRACE(program);
+        std::string file = work + "/" + program + ".bkk";
+        Mono(program, "write " + file + " " + work + "/" + program + ".json pt-BR small interned");
+        auto model = ManagerStorage::ReadSaveFile(file);
+        ASSERT_TRUE(model) << model.Error();
+        std::size_t records = 0;
+        for (const auto& list : model.Value().transactions) records += list.size();
+
+        std::istringstream in;
+        std::ostringstream out, err;
+        ASSERT_EQ(game::RunStorageCommand({"savefile", "history", file, "--json"}, "", in, out, err), 0) << err.str();
+        nlohmann::json history = nlohmann::json::parse(out.str());
+        EXPECT_FALSE(history["matched"].get<bool>());
+        ASSERT_EQ(history["rows"].size(), records);
+        for (const auto& row : history["rows"]) EXPECT_TRUE(row["withoutDetails"].get<bool>());
+
+        MyUtil::players = ManagerStorage::CastToListPlayer(model.Value().players);
+        MyUtil::transactions = ManagerStorage::CastToTransaction(model.Value().transactions);
+        EXPECT_EQ(game::MatchJournal::Reconcile(), game::MatchJournal::Reconciliation::Rebuilt);
+        EXPECT_EQ(game::MatchJournal::Undoable(), nullptr);
+        const auto before = ManagerStorage::CastToTransactionModel(MyUtil::transactions);
+        auto& payer = MyUtil::players.front();
+        const std::int64_t money = payer->money;
+        payer->money -= 10;
+        game::Ledger::Append(payer, game::Transaction::TransactionType::PayBank, 10);
+        game::MatchJournal::RecordPayBank(*payer, 10);
+        ASSERT_NE(game::MatchJournal::Undoable(), nullptr);
+        ASSERT_TRUE(game::MatchJournal::Undo(game::MatchJournal::Undoable()->number));
+        EXPECT_EQ(payer->money, money);
+        EXPECT_EQ(ManagerStorage::CastToTransactionModel(MyUtil::transactions), before);
+        EXPECT_EQ(game::MatchJournal::Undoable(), nullptr);
+        MyUtil::Reset();
+    }
 }
 
 }  // namespace

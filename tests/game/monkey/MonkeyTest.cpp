@@ -30,10 +30,12 @@
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Button.h"
 #include "game/cardreader/CardPosition.h"
+#include "game/core/MatchJournal.h"
 #include "game/minigame/ItemMiniGame.h"
 #include "game/popups/ManagerUnexpected.h"
 #include "game/popups/PopupCard.h"
 #include "game/services/ScreenInputValue.h"
+#include "game/storage/MatchJournalFile.h"
 #include "game/storage/SaveDataModel.h"
 #include "game/table/ScreenGameOver.h"
 #include "tests/game/monkey/PlayRig.h"
@@ -295,7 +297,7 @@ public:
         std::ostringstream out;
         out << saves << " saves, " << restarts << " table restarts, " << newMatches << " new matches, "
             << correctionsMade << " final-balance corrections, " << cardsDealt << " event cards (" << dealerChecks
-            << " dealer checks); recorded:";
+            << " dealer checks), " << undone << " undone; recorded:";
         static const char* const NAMES[] = {"initial",       "payBank", "receiveBank", "payPlayer",
                                             "receivePlayer", "payGift", "receiveGift", "salary"};
         for (const auto& [type, count] : recorded)
@@ -443,6 +445,16 @@ private:
             return;
         }
         lastSaved = books.WithoutCorrections(model);
+        const std::size_t undoneBefore = undone;
+        CheckJournal(model);
+        if (!fault.empty()) return;
+        // A save after an undo takes records away (or gives a reset list back): nothing was added.
+        if (undone != undoneBefore) {
+            books.seenRecords.assign(model.transactions.size(), 0);
+            for (std::size_t id = 0; id < model.transactions.size(); ++id)
+                books.seenRecords[id] = model.transactions[id].size();
+            return;
+        }
         // What the save added, for the run's summary; a gift among what it added moves money between the
         // players only (what the receiver got, the givers paid).
         if (books.seenRecords.size() != model.transactions.size())
@@ -463,6 +475,37 @@ private:
         if (giftsReceived != giftsPaid)
             fault = "a gift did not conserve the players' money: received " + std::to_string(giftsReceived) +
                     ", paid " + std::to_string(giftsPaid);
+    }
+
+    // The journal beside the save is the one in memory, belongs to this save (its link is the save's ledger
+    // lengths and balances) and covers every saved record; undo stays possible only over journaled movements.
+    void CheckJournal(const game::SaveDataModel& model) {
+        auto journal = game::MatchJournalFile::Read(game::MatchJournalFile::Path());
+        if (!journal) {
+            fault = "the journal does not read back: " + journal.Error();
+            return;
+        }
+        if (!(journal.Value() == game::MatchJournal::journal)) {
+            fault = "the journal on disk differs from the one in memory";
+            return;
+        }
+        const auto& link = journal.Value().link;
+        bool belongs = link.lengths.size() == model.transactions.size();
+        for (std::size_t k = 0; belongs && k < model.transactions.size(); ++k)
+            belongs = link.lengths[k] == static_cast<std::int64_t>(model.transactions[k].size());
+        for (const auto& player : model.players) {
+            bool found = false;
+            for (const auto& b : link.balances) found = found || (b.player == player.id && b.after == player.money);
+            belongs = belongs && found;
+        }
+        if (!belongs) {
+            fault = "the journal does not belong to the save it was written with";
+            return;
+        }
+        if (game::MatchJournal::Reconcile() != game::MatchJournal::Reconciliation::Matched)
+            fault = "the journal does not cover the saved records";
+        undone = 0;
+        for (const auto& entry : journal.Value().entries) undone += entry.undone ? 1 : 0;
     }
 
     // What identifies one write of the file: the atomic write puts a new file in place each time.
@@ -620,6 +663,20 @@ private:
         return false;
     }
 
+    static bool IsSeeAll(const engine::ui::Button& button) {
+        for (const auto& handler : button.onClick)
+            if (handler.FullName() == "ScreenBalance.OnClickSeeAll") return true;
+        return false;
+    }
+
+    // The menu's Desfazer and Histórico, tapped now and then like any menu button of a family's match.
+    static bool IsHistoryOrUndo(const engine::ui::Button& button) {
+        for (const auto& handler : button.onClick)
+            if (handler.FullName() == "ManagerGame.OnClickUndo" || handler.FullName() == "ManagerGame.OnClickHistory")
+                return true;
+        return false;
+    }
+
     static bool ClosesAPopup(const engine::ui::Button& button) {
         for (const auto& handler : button.onClick)
             if (handler.method == "OnClickClose" || handler.method == "OnClickOk" || handler.method == "OnClickNo" ||
@@ -632,6 +689,7 @@ private:
     // the menu when no operation is open; a child taps anything, the corner buttons as well.
     std::vector<Tappable> Tappables(bool focus) {
         std::vector<Tappable> found, corner;
+        int others = 0;  // what is found besides VER TUDO
         const ManagerGame* table = ManagerGame::Instance;
         const Node* current = nullptr;
         if (table && table->step >= 2 && table->step <= 4) {
@@ -658,6 +716,10 @@ private:
                     weight = 0;  // the menu sliding away
                 if (focus && weight > 1 && EndsTheMatch(*button)) weight = 1;
                 if (focus && weight == 12 && !ClosesAPopup(*button)) weight = 3;
+                // The statement's VER TUDO now and then: the statement is still left by the corner buttons.
+                const bool seeAll = IsSeeAll(*button);
+                if (seeAll || (weight > 1 && IsHistoryOrUndo(*button))) weight = 1;
+                if (weight > 0 && !seeAll) ++others;
                 if (weight > 0)
                     found.push_back({button, *point, LabelOf(*button), weight});
                 else if (IsInside(&node, hud))
@@ -667,8 +729,9 @@ private:
         };
         rig.Tree().SceneRoot().Visit(visit);
         rig.Tree().PersistentRoot().Visit(visit);
-        // A screen without buttons of its own (the statement) is left by the corner buttons.
-        return found.empty() ? corner : found;
+        // A screen without buttons of its own (the statement, but for VER TUDO) is left by the corner buttons.
+        if (others == 0) found.insert(found.end(), corner.begin(), corner.end());
+        return found;
     }
 
     void Tap(Vector2 pixels, const std::string& what) {
@@ -962,6 +1025,8 @@ private:
     Books books;
     const game::PopupCard* lastCard = nullptr;
     std::map<std::int32_t, int> recorded;
+    // Entries marked undone in the journal at the last save (undo is one of the buttons the monkey taps).
+    std::size_t undone = 0;
     FileStamp fileStamp;
 };
 
