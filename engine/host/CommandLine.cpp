@@ -58,6 +58,8 @@ const char* CommandLine::Usage() {
            "  savefile check [FILE]     one line: the match's summary, or why it cannot be resumed\n"
            "  savefile make FILE        write FILE from the JSON of `savefile show` on standard input\n"
            "  settings show             every stored setting with its type, as JSON\n"
+           "  matches show              the finished matches, newest first (date, length, ranking)\n"
+           "  matches clear [--yes]     empty the list of finished matches (asks on a terminal; else --yes)\n"
            "  settings set KEY VALUE    store one setting: MusicVolume and SoundVolume 0 to 1, Mute,\n"
            "                            BonusGame and UnexpectedGame 0 or 1, InitialValue 0 to 99999999\n";
 }

@@ -43,6 +43,8 @@ void ManagerPopup::Describe(engine::scene::ComponentType<ManagerPopup>& t) {
         .Field("TemplatePopupConfirmBonus", &ManagerPopup::TemplatePopupConfirmBonus)
         .Field("TemplatePopupNewMod", &ManagerPopup::TemplatePopupNewMod)
         .Field("TemplatePopupCard", &ManagerPopup::TemplatePopupCard)
+        .Field("templatePopupMatchStory", &ManagerPopup::templatePopupMatchStory)
+        .Field("templatePopupPastMatches", &ManagerPopup::templatePopupPastMatches)
         .Field("CanvasMachine", &ManagerPopup::CanvasMachine)
         .Field("MainCanvasMachine", &ManagerPopup::MainCanvasMachine);
 }

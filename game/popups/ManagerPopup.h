@@ -48,6 +48,8 @@ public:
     TemplateRef TemplatePopupConfirmBonus;
     TemplateRef TemplatePopupNewMod;
     TemplateRef TemplatePopupCard;
+    TemplateRef templatePopupMatchStory;
+    TemplateRef templatePopupPastMatches;
     TemplateRef CanvasMachine;
     TemplateRef MainCanvasMachine;
     engine::scene::Handle<Node> instanceCanvasMachine;

@@ -14,12 +14,15 @@ namespace game {
 //   savefile make FILE          JSON of that form on stdin -> FILE, written atomically
 //   settings show               every stored key with its type and value, as JSON
 //   settings set KEY VALUE      stores VALUE typed as KEY requires, then flushes
+//   matches show                the finished matches, newest first
+//   matches clear [--yes]       empties that list, after a confirmation typed on a terminal (`terminal`)
+//                               or with --yes
 // FILE defaults to the saved match of the data folder. `dataDir` empty selects the default data folder;
 // "--data-dir DIR" at the front of `args` overrides it. Returns the exit code: 0 done, 1 failed
 // (the reason on stderr).
 int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir);
 int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
-                      std::ostream& out, std::ostream& err);
+                      std::ostream& out, std::ostream& err, bool terminal = false);
 
 // The end-to-end scripts' `expect-saved COLOUR MONEY [TYPE:VALUE...]`: in the saved match of the data folder
 // the player of that colour ("Red", "Green", "Blue", "Purple", "Yellow", "Grey") has MONEY and his ledger
