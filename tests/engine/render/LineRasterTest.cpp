@@ -18,7 +18,8 @@ struct Canvas {
         : pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u),
           bitmap(width, height, width * 4, pixels.data(), nullptr) {}
     std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) + static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) +
+                      static_cast<std::size_t>(x)];
     }
     double Alpha(int x, int y) const { return static_cast<double>(At(x, y) >> 24) / 255.0; }
     double TotalAlpha() const {

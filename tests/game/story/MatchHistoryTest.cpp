@@ -100,22 +100,54 @@ TEST(MatchHistoryTest, ADamagedFileIsKeptAside) {
     } cases[] = {
         {"not JSON", "{\"version\": 1, \"matches\": ["},
         {"a truncated write", good.dump().substr(0, good.dump().size() / 2)},
-        {"another version", [&] { auto j = good; j["version"] = 7; return j.dump(); }()},
-        {"a colour outside the six", [&] { auto j = good; j["matches"][0]["players"][0]["color"] = 6; return j.dump(); }()},
-        {"money beyond 10^15", [&] { auto j = good; j["matches"][0]["players"][0]["finalBalance"] = 2e15; return j.dump(); }()},
-        {"a fractional balance", [&] { auto j = good; j["matches"][0]["players"][1]["balances"][0] = 1.5; return j.dump(); }()},
-        {"charts of two lengths", [&] { auto j = good; j["matches"][0]["players"][1]["balances"].push_back(1); return j.dump(); }()},
-        {"too long a chart", [&] {
+        {"another version",
+         [&] {
+             auto j = good;
+             j["version"] = 7;
+             return j.dump();
+         }()},
+        {"a colour outside the six",
+         [&] {
+             auto j = good;
+             j["matches"][0]["players"][0]["color"] = 6;
+             return j.dump();
+         }()},
+        {"money beyond 10^15",
+         [&] {
+             auto j = good;
+             j["matches"][0]["players"][0]["finalBalance"] = 2e15;
+             return j.dump();
+         }()},
+        {"a fractional balance",
+         [&] {
+             auto j = good;
+             j["matches"][0]["players"][1]["balances"][0] = 1.5;
+             return j.dump();
+         }()},
+        {"charts of two lengths",
+         [&] {
+             auto j = good;
+             j["matches"][0]["players"][1]["balances"].push_back(1);
+             return j.dump();
+         }()},
+        {"too long a chart",
+         [&] {
              auto j = good;
              j["matches"][0]["players"][0]["balances"] = std::vector<int>(MatchHistory::MAX_STEPS + 1, 0);
              return j.dump();
          }()},
-        {"seven players", [&] {
+        {"seven players",
+         [&] {
              auto j = good;
              for (int i = 0; i < 5; ++i) j["matches"][0]["players"].push_back(j["matches"][0]["players"][0]);
              return j.dump();
          }()},
-        {"a missing summary field", [&] { auto j = good; j["matches"][0]["players"][0]["summary"].erase("eventNet"); return j.dump(); }()},
+        {"a missing summary field",
+         [&] {
+             auto j = good;
+             j["matches"][0]["players"][0]["summary"].erase("eventNet");
+             return j.dump();
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,14 +180,20 @@ TEST(MatchHistoryTest, ADamagedFileIsKeptAside) {
 }
 
 // Killed at any moment of its writes, the file holds the list before the write or after it, never a
-// part: a child process appends again and again and is killed with SIGKILL at random moments.
+// part: a child process appends again and again and is killed with SIGKILL at random moments and while a
+// write is under way.
 TEST(MatchHistoryTest, SurvivesAKillDuringItsWrite) {
     storage_test::TestFolder folder;
     // A long list makes each write take a while, so that kills land inside writes.
     std::vector<MatchStory> list;
-    for (int n = 1; n <= 45; ++n) list.push_back(Story(n, 300));
+    for (int n = 1; n <= 20; ++n) list.push_back(Story(n, 300));
     std::ofstream(MatchHistory::Path()) << MatchHistory::ToJson(list).dump();
     std::mt19937 random(20270102);
+    // Kills spread over about three appends, timed here.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(MatchHistory::Append(Story(99, 300)).Ok());
+    const auto append = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                              started);
     std::size_t before = MatchHistory::Load().Value().size();
     int interrupted = 0;
     for (int round = 0; round < 12; ++round) {
@@ -165,7 +203,16 @@ TEST(MatchHistoryTest, SurvivesAKillDuringItsWrite) {
         if (child == 0) {
             for (int n = 0;; ++n) MatchHistory::Append(Story(100 + n, 300));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 60000));
+        if (round % 2 == 0) {
+            // Half the kills at a random moment, half the moment its temporary file is seen (inside a write).
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * append.count() + 1)));
+        } else {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            bool seen = false;
+            while (!seen && std::chrono::steady_clock::now() < giveUp)
+                for (const std::string& name : FileSystem::ListFolder(folder.path))
+                    seen = seen || FileSystem::IsTemporaryName(name);
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -181,4 +228,5 @@ TEST(MatchHistoryTest, SurvivesAKillDuringItsWrite) {
             EXPECT_FALSE(FileSystem::IsTemporaryName(name)) << name;
     }
     RecordProperty("killsInsideAWrite", interrupted);
+    EXPECT_GT(interrupted, 0);
 }

@@ -45,7 +45,8 @@ std::vector<StoryMovement> Match() {
     for (std::int32_t payer : {1, 3}) {
         const std::int64_t before = payer == 1 ? 8620 : 10000;
         const std::int64_t receiverBefore = payer == 1 ? 13300 : 14300;
-        auto card = Move(Kind::EventCard, payer, 1000, {{payer, before, before - 1000}, {2, receiverBefore, receiverBefore + 1000}},
+        auto card = Move(Kind::EventCard, payer, 1000,
+                         {{payer, before, before - 1000}, {2, receiverBefore, receiverBefore + 1000}},
                          "2027-01-02T19:45:00");
         card.cardTitle = "Aniversário";
         card.cardMovement = Kind::Transfer;
@@ -65,8 +66,9 @@ std::vector<StoryMovement> Match() {
 // The chart follows every movement and ends at the corrected balances (one more step); the ranking is by
 // the final balances; each summary sums its own kinds and nothing twice.
 TEST(MatchStoryTest, TheChartEndsAtTheCorrectedBalancesAndTheSummaryAddsUp) {
-    const std::vector<StoryPlayer> roster = {
-        {1, "Ana", Colour::Red, 7320 + 5000}, {2, "Bia", Colour::Green, 19300}, {3, "Caio", Colour::Blue, 9000 - 3000}};
+    const std::vector<StoryPlayer> roster = {{1, "Ana", Colour::Red, 7320 + 5000},
+                                             {2, "Bia", Colour::Green, 19300},
+                                             {3, "Caio", Colour::Blue, 9000 - 3000}};
     const MatchStory story = MatchStory::Build(roster, Match(), "2027-01-02T21:40:00");
     ASSERT_EQ(story.players.size(), 3u);
     EXPECT_EQ(story.players[0].name, "Bia");
@@ -139,8 +141,8 @@ TEST(MatchStoryTest, StepsOnlyForWhatHappened) {
     std::vector<StoryMovement> moves = {Move(Kind::Start, 0, 0, {{1, 0, 100}, {2, 0, 100}}),
                                         Move(Kind::PayBank, 9, 50, {{9, 100, 50}}),
                                         Move(Kind::PayBank, 2, 40, {{2, 100, 60}})};
-    const MatchStory story =
-        MatchStory::Build({{1, "Ana", Colour::Red, 100}, {2, "Bia", Colour::Green, 60}}, moves, "");
+    const MatchStory story = MatchStory::Build({{1, "Ana", Colour::Red, 100}, {2, "Bia", Colour::Green, 60}}, moves,
+                                               "");
     EXPECT_FALSE(story.corrected);
     EXPECT_EQ(story.Steps(), 3u);
     EXPECT_EQ(story.balances[0], (std::vector<std::int64_t>{100, 100, 100}));
@@ -156,9 +158,9 @@ TEST(MatchStoryTest, RecordsWithoutDetailsCountByTheirType) {
     using Type = game::Transaction::TransactionType;
     StoryMovement ledger = Move(Kind::Ledger, 0, 0, {{1, 100, 1300}});
     ledger.records = {{1, Type::ReceiveSalary, 1000}, {1, Type::ReceivePlayer, 300}, {1, Type::PayGift, 100},
-                      {1, Type::ReceiveGift, 100}, {1, Type::PayBank, 5}, {1, Type::ReceiveBank, 5}};
-    const MatchStory story =
-        MatchStory::Build({{1, "Ana", Colour::Red, 1300}}, {Move(Kind::Start, 0, 0, {{1, 0, 100}}), ledger}, "");
+                      {1, Type::ReceiveGift, 100},    {1, Type::PayBank, 5},         {1, Type::ReceiveBank, 5}};
+    const MatchStory story = MatchStory::Build({{1, "Ana", Colour::Red, 1300}},
+                                               {Move(Kind::Start, 0, 0, {{1, 0, 100}}), ledger}, "");
     const PlayerSummary& s = story.summaries[0];
     EXPECT_EQ(s.salaryCount, 1);
     EXPECT_EQ(s.salarySum, 1000);
