@@ -16,6 +16,7 @@
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
 #include "game/story/MatchHistory.h"
+#include "game/story/StoryLedgerCheck.h"
 #include "game/story/StoryText.h"
 
 namespace game {
@@ -287,6 +288,7 @@ int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string&
 
 engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words) {
     using engine::platform::Status;
+    if (Status story = engine::platform::Success(); StoryLedgerCheck::Handles(words, story)) return story;
     static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     static constexpr const char* TYPES[] = {"InitialMoney",  "PayBank", "ReceiveBank", "PayPlayer",
                                             "ReceivePlayer", "PayGift", "ReceiveGift", "ReceiveSalary"};

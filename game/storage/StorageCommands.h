@@ -27,7 +27,8 @@ int RunStorageCommand(const std::vector<std::string>& args, const std::string& d
 // The end-to-end scripts' `expect-saved COLOUR MONEY [TYPE:VALUE...]`: in the saved match of the data folder
 // the player of that colour ("Red", "Green", "Blue", "Purple", "Yellow", "Grey") has MONEY and his ledger
 // list holds exactly these records in order (types by name: InitialMoney, PayBank, ReceiveBank, PayPlayer,
-// ReceivePlayer, PayGift, ReceiveGift, ReceiveSalary). A failure names the first difference.
+// ReceivePlayer, PayGift, ReceiveGift, ReceiveSalary). A failure names the first difference. The words
+// "ledger-snapshot" and "story-agrees" are StoryLedgerCheck's.
 engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words);
 
 }  // namespace game
