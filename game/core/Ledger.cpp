@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
 
 namespace game {
@@ -17,6 +18,7 @@ namespace {
 void Ledger::Open(std::int64_t initialMoney) {
     MyUtil::transactions.assign(MyUtil::players.size() + 1, {});
     for (const auto& player : MyUtil::players) Append(player, Transaction::TransactionType::InitialMoney, initialMoney);
+    MatchJournal::Begin();
 }
 
 void Ledger::Append(const std::shared_ptr<Player>& player, Transaction::TransactionType type, std::int64_t value,

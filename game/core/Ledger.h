@@ -20,7 +20,8 @@ public:
         friend bool operator==(const StatementRow&, const StatementRow&) = default;
     };
 
-    // N + 1 new empty lists for a roster of N, then one InitialMoney record per player in roster order.
+    // N + 1 new empty lists for a roster of N, then one InitialMoney record per player in roster order; the
+    // match journal starts again from them (MatchJournal::Begin).
     static void Open(std::int64_t initialMoney);
     // Appends to the list at the record's player id.
     static void Append(const std::shared_ptr<Player>& player, Transaction::TransactionType type, std::int64_t value,

@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Animator.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/Player.h"
 #include "game/core/Transaction.h"
 
@@ -85,6 +86,7 @@ void MyUtil::Reset() {
     isLogoIn = true;
     playWithCards = false;
     transactions.clear();
+    MatchJournal::Reset();
 }
 
 std::string MyUtil::FormatTextMoney(std::int64_t money) {

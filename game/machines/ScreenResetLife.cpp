@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/core/Ledger.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
 #include "game/core/NodeHandles.h"
 #include "game/popups/SaveFailureNotice.h"
@@ -51,9 +52,11 @@ void ScreenResetLife::OnClickYes() {
     hasReset = true;
     const std::int64_t initialMoney = InitialMoney();
     if (Text* balance = textBalance.Get()) balance->SetText("$ " + MyUtil::FormatTextMoney(initialMoney));
-    if (player->id >= 0 && static_cast<std::size_t>(player->id) < MyUtil::transactions.size())
+    if (player->id >= 0 && static_cast<std::size_t>(player->id) < MyUtil::transactions.size()) {
+        const std::vector<Transaction> replaced = MyUtil::transactions[static_cast<std::size_t>(player->id)];
         Ledger::ResetLife(player, initialMoney);
-    else
+        MatchJournal::RecordResetLife(*player, replaced);
+    } else
         player->money = initialMoney;
     Show(step1, false);
     Show(step2, true);

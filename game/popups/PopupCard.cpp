@@ -8,6 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/time/Routine.h"
 #include "game/core/Ledger.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/NodeHandles.h"
 #include "game/machines/ScreenMachine.h"
 #include "game/popups/ManagerPopup.h"
@@ -205,6 +206,10 @@ void PopupCard::BankMachine(MyUtil::ActionType action, TransactionType record) {
             if (!card || !player || card->settled || card->machine != screen) return;
             card->settled = true;
             Ledger::Append(player, record, amount);
+            MatchJournal::RecordEventCard(card->cardUnexpected.title,
+                                          record == TransactionType::PayBank ? MatchJournal::Kind::PayBank
+                                                                             : MatchJournal::Kind::ReceiveBank,
+                                          *player, amount);
             SaveMatch();
             card->ClosePopup();
         },
@@ -265,6 +270,7 @@ void PopupCard::PayValueAmount(std::int64_t amount) {
             if (!card || !player || card->settled || card->machine != screen) return;
             card->settled = true;
             Ledger::Append(player, TransactionType::PayBank, amount);
+            MatchJournal::RecordEventCard(card->cardUnexpected.title, MatchJournal::Kind::PayBank, *player, amount);
             SaveMatch();
             card->ClosePopup();
         },
@@ -376,6 +382,8 @@ void PopupCard::ReciveAllReceived(int i, PlayerList playersRecived, PlayerRef pa
     turn = i + 1;
     playersRecived->push_back(payer);
     Ledger::RecordTransfer(payer, receiver, cardUnexpected.value);
+    MatchJournal::RecordEventCard(cardUnexpected.title, MatchJournal::Kind::Transfer, *payer, cardUnexpected.value,
+                                  receiver.get());
     DestroyNode(machine);
     machine.Reset();
     if (ScreenMachine* sm = ReceiverMachine()) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 #include "game/core/Transaction.h"
@@ -79,6 +80,7 @@ void ConfigRegisterPlayers::StartGame() {
         record.valuePrice = initial;
         MyUtil::transactions[static_cast<std::size_t>(player->id)].push_back(record);
     }
+    MatchJournal::Begin();
     auto saved = ManagerStorage::Instance
                      ? ManagerStorage::Instance->SaveGame()
                      : engine::platform::Status::Failure("Não foi possível salvar a partida.", "no storage service");

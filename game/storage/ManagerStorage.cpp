@@ -11,10 +11,12 @@
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/core/SingleInstance.h"
 #include "game/storage/ColorText.h"
+#include "game/storage/MatchJournalFile.h"
 #include "game/storage/SaveDataFormat.h"
 
 namespace game {
@@ -88,6 +90,40 @@ private:
     };
     std::array<Entry, 32> entries;
 };
+
+// Of the copies "NAME.KIND-YYYYMMDD-HHMMSS[-N]" in the data folder only the newest `kept` stay.
+void PruneCopies(const std::string& fileName, const std::string& kind, std::size_t kept) {
+    // The names sort by the time of the move; within one second by the "-N" that follows it.
+    std::string prefix = fileName + "." + kind + "-";
+    struct Copy {
+        std::string stamp;
+        int number;
+        std::string name;
+    };
+    std::vector<Copy> copies;
+    for (const std::string& name : FileSystem::ListFolder(FileSystem::GetDataFolder())) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        std::string stamp = rest.substr(0, 15);
+        int number = 1;
+        if (rest.size() > 16 && rest[15] == '-') std::from_chars(rest.data() + 16, rest.data() + rest.size(), number);
+        copies.push_back({stamp, number, name});
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number); });
+    for (std::size_t i = kept; i < copies.size(); ++i) {
+        if (Status deleted = FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name)); !deleted)
+            engine::platform::Log::Write(deleted.Error());
+    }
+}
+
+// The journal follows the saved match when it is moved aside; a journal that cannot be moved is logged
+// (the match itself has been kept).
+void MoveJournalAside(const std::string& kind) {
+    const std::string path = MatchJournalFile::Path();
+    if (!FileSystem::Exists(path)) return;
+    if (auto moved = FileSystem::MoveAside(path, kind); !moved) engine::platform::Log::Write(moved.Error());
+}
 
 }  // namespace
 
@@ -194,7 +230,45 @@ Status ManagerStorage::SaveGame() {
     model.transactions = CastToTransactionModel(MyUtil::transactions);
     model.playWithCards = MyUtil::playWithCards;
     model.date = engine::platform::LocalDate::Today();
-    return WriteSaveFile(SavedGamePath(), model);
+    if (Status saved = WriteSaveFile(SavedGamePath(), model); !saved) return saved;
+    // The save first: a kill between the two writes leaves a journal one change behind, which the next
+    // LoadGame reconciles. A movement no flow journaled gets a Ledger entry here.
+    if (MatchJournal::Current() != MatchJournal::journal.link) MatchJournal::Reconcile();
+    return WriteJournal();
+}
+
+ManagerStorage::Status ManagerStorage::WriteJournal() {
+    if (Status written = MatchJournalFile::Write(MatchJournalFile::Path(), MatchJournal::journal); !written) {
+        engine::platform::Log::Write(written.Error());
+        return Status::Failure("A partida foi salva, mas não o seu histórico: " +
+                                   WriteProblem(FileSystem::LastErrorCode()) + ".",
+                               written.Detail());
+    }
+    return engine::platform::Success();
+}
+
+void ManagerStorage::LoadJournal() {
+    const std::string path = MatchJournalFile::Path();
+    bool hadJournal = false;
+    MatchJournal::journal = {};
+    if (FileSystem::Exists(path)) {
+        if (auto read = MatchJournalFile::Read(path)) {
+            MatchJournal::journal = std::move(read).Value();
+            hadJournal = true;
+        } else {
+            engine::platform::Log::Write("the match journal cannot be read: " + read.Error());
+            if (auto moved = FileSystem::MoveAside(path, DAMAGED_KIND); !moved)
+                engine::platform::Log::Write(moved.Error());
+        }
+    }
+    const MatchJournal::Reconciliation how = MatchJournal::Reconcile();
+    if (how == MatchJournal::Reconciliation::Matched) return;
+    // A journal of another match is kept, not overwritten.
+    if (how == MatchJournal::Reconciliation::Rebuilt && hadJournal)
+        if (auto moved = FileSystem::MoveAside(path, UNMATCHED_KIND); !moved)
+            engine::platform::Log::Write(moved.Error());
+    if (Status written = MatchJournalFile::Write(path, MatchJournal::journal); !written)
+        engine::platform::Log::Write(written.Error());
 }
 
 Status ManagerStorage::LoadGame() {
@@ -204,6 +278,7 @@ Status ManagerStorage::LoadGame() {
     MyUtil::players = CastToListPlayer(model.Value().players);
     MyUtil::transactions = CastToTransaction(model.Value().transactions);
     MyUtil::playWithCards = model.Value().playWithCards;
+    LoadJournal();
     return engine::platform::Success();
 }
 
@@ -220,6 +295,9 @@ Result<std::optional<SaveDataModel>> ManagerStorage::GetSavedGameData() {
 Status ManagerStorage::EraseGameData() {
     if (Status deleted = FileSystem::DeleteFile(SavedGamePath()); !deleted)
         return Status::Failure("Não foi possível apagar a partida salva.", deleted.Error());
+    MatchJournal::journal = {};
+    if (Status deleted = FileSystem::DeleteFile(MatchJournalFile::Path()); !deleted)
+        return Status::Failure("Não foi possível apagar o histórico da partida.", deleted.Error());
     return engine::platform::Success();
 }
 
@@ -228,6 +306,7 @@ Result<std::string> ManagerStorage::QuarantineSavedGame() {
     if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para mover.");
     auto moved = FileSystem::MoveAside(path, DAMAGED_KIND);
     if (!moved) return Result<std::string>::Failure("Não foi possível mover a partida danificada.", moved.Error());
+    MoveJournalAside(DAMAGED_KIND);
     return moved;
 }
 
@@ -236,28 +315,9 @@ Result<std::string> ManagerStorage::SetAsideSavedGame() {
     if (!FileSystem::Exists(path)) return Result<std::string>::Failure("Não há partida salva para guardar.");
     auto moved = FileSystem::MoveAside(path, PREVIOUS_KIND);
     if (!moved) return Result<std::string>::Failure("Não foi possível guardar a partida anterior.", moved.Error());
-    // The names sort by the time of the move; within one second by the "-N" that follows it.
-    std::string prefix = SAVE_FILE_NAME + "." + PREVIOUS_KIND + "-";
-    struct Copy {
-        std::string stamp;
-        int number;
-        std::string name;
-    };
-    std::vector<Copy> copies;
-    for (const std::string& name : FileSystem::ListFolder(FileSystem::GetDataFolder())) {
-        if (name.rfind(prefix, 0) != 0) continue;
-        std::string rest = name.substr(prefix.size());
-        std::string stamp = rest.substr(0, 15);
-        int number = 1;
-        if (rest.size() > 16 && rest[15] == '-') std::from_chars(rest.data() + 16, rest.data() + rest.size(), number);
-        copies.push_back({stamp, number, name});
-    }
-    std::sort(copies.begin(), copies.end(),
-              [](const Copy& a, const Copy& b) { return std::tie(a.stamp, a.number) > std::tie(b.stamp, b.number); });
-    for (std::size_t i = KEPT_PREVIOUS_MATCHES; i < copies.size(); ++i) {
-        if (Status deleted = FileSystem::DeleteFile(FileSystem::DataPath(copies[i].name)); !deleted)
-            engine::platform::Log::Write(deleted.Error());
-    }
+    MoveJournalAside(PREVIOUS_KIND);
+    PruneCopies(SAVE_FILE_NAME, PREVIOUS_KIND, KEPT_PREVIOUS_MATCHES);
+    PruneCopies(MatchJournalFile::FILE_NAME, PREVIOUS_KIND, KEPT_PREVIOUS_MATCHES);
     return moved;
 }
 

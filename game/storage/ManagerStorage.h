@@ -53,15 +53,17 @@ public:
     std::int64_t GetInitialMoney();
     void SetInitialMoney(std::int64_t value);
 
-    // Writes MyUtil's match atomically: the old file stays whole until the new one is complete.
+    // Writes MyUtil's match atomically: the old file stays whole until the new one is complete; then the
+    // match journal beside it ("matchJournal.json", MatchJournalFile).
     Status SaveGame();
-    // Replaces MyUtil's match with the saved one. Without a file nothing changes; a damaged file is an
-    // error and leaves the match state as it was.
+    // Replaces MyUtil's match with the saved one, and MatchJournal's journal with the one beside it,
+    // reconciled with the match. Without a file nothing changes; a damaged file is an error and leaves the
+    // match state as it was.
     Status LoadGame();
     bool HasSavedGame();
     // The saved match without touching MyUtil; empty when there is no file.
     Result<std::optional<SaveDataModel>> GetSavedGameData();
-    // Deletes the file; a missing file is not an error.
+    // Deletes the file and the journal; a missing file is not an error.
     Status EraseGameData();
     // Moves a damaged file aside to "savedGameData.bkk.damaged-YYYYMMDD-HHMMSS" (with "-2", "-3", ... if
     // taken) and returns the new path.
@@ -73,6 +75,8 @@ public:
     static constexpr std::size_t KEPT_PREVIOUS_MATCHES = 3;
     static inline const std::string DAMAGED_KIND = "damaged";
     static inline const std::string PREVIOUS_KIND = "previous";
+    // A readable journal that belonged to another match than the saved one.
+    static inline const std::string UNMATCHED_KIND = "unmatched";
 
     static std::string SavedGamePath();
 
@@ -83,6 +87,9 @@ public:
     static constexpr std::size_t MAX_PLAYERS_IN_MATCH = 6;
     static Status WriteSaveFile(const std::string& path, const SaveDataModel& model);
 
+    // Writes MatchJournal's journal beside the saved match.
+    static Status WriteJournal();
+
     static std::vector<PlayerModel> CastToListPlayerModel(const std::vector<std::shared_ptr<Player>>& players);
     static std::optional<PlayerModel> CastToPlayerModel(const std::shared_ptr<Player>& player);
     static std::vector<std::vector<TransactionModel>> CastToTransactionModel(
@@ -91,6 +98,10 @@ public:
     static std::shared_ptr<Player> CastToPlayer(const std::optional<PlayerModel>& player);
     static std::vector<std::vector<Transaction>> CastToTransaction(
         const std::vector<std::vector<TransactionModel>>& transactions);
+
+private:
+    // After a load: the journal beside the file, reconciled with the match (a damaged one moved aside).
+    static void LoadJournal();
 };
 
 }  // namespace game

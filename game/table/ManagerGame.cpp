@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTree.h"
 #include "game/cardreader/CardPosition.h"
 #include "game/core/Ledger.h"
+#include "game/core/MatchJournal.h"
 #include "game/core/MyUtil.h"
 #include "game/core/NodeHandles.h"
 #include "game/machines/ScreenBalance.h"
@@ -377,6 +378,12 @@ void ManagerGame::BankMachine(MyUtil::ActionType action, TransactionType record,
             if (!table || !player || table->step != 3 || table->popupStep3 != screen) return;
             table->ReturnToMenu(3);
             Ledger::Append(player, record, amount);
+            if (record == TransactionType::PayBank)
+                MatchJournal::RecordPayBank(*player, amount);
+            else if (record == TransactionType::ReceiveBank)
+                MatchJournal::RecordReceiveBank(*player, amount);
+            else
+                MatchJournal::RecordSalary(*player, amount, table->profession);
             SaveMatch();
         },
         std::move(cancel), nullptr, true);
@@ -438,6 +445,7 @@ void ManagerGame::PayPlayerReceiver(std::int64_t amount, PlayerRef payer, Player
     isPayingPlayer = false;
     ReturnToMenu(4);
     Ledger::RecordTransfer(payer, receiver, amount);
+    MatchJournal::RecordTransfer(*payer, *receiver, amount);
     SaveMatch();
 }
 
@@ -511,6 +519,9 @@ void ManagerGame::OnClickReceiveSalary() {
     screen->Configure([self, choice, bonus](std::int64_t chosen) {
         ManagerGame* table = self.Get();
         if (!table) return;
+        if (Node* node = choice.Get())
+            if (auto* salaryChoice = node->GetComponentInChildren<ScreenReceiveSalary>())
+                table->profession = salaryChoice->chosenProfession;
         if (bonus)
             table->MiniGame(chosen, choice);
         else
@@ -556,6 +567,9 @@ void ManagerGame::CloseBonusQuestion(Handle<Node> miniGame, bool play) {
     pendingBonusPopup.Reset();
     pendingBonusGame.Reset();
     if (step != 3 || !miniGame || popupStep3 != miniGame) return;
+    bonusPlayed = play;
+    bonusSalary = salary;
+    bonusCatch = 0;
     if (!play) {
         OnMiniGame(true);
         OpenMachine(salary, miniGame);
@@ -570,7 +584,11 @@ void ManagerGame::CloseBonusQuestion(Handle<Node> miniGame, bool play) {
     Handle<ManagerGame> self(this);
     game->InitGame(
         [self, miniGame](std::int64_t amount) {
-            if (ManagerGame* table = self.Get()) table->OpenMachine(amount, miniGame);
+            ManagerGame* table = self.Get();
+            if (!table) return;
+            if (Node* node = miniGame.Get())
+                if (auto* played = node->GetComponentInChildren<ManagerMiniGame>()) table->bonusCatch = played->coins;
+            table->OpenMachine(amount, miniGame);
         },
         salary);
 }
@@ -603,6 +621,11 @@ void ManagerGame::OpenMachine(std::int64_t amount, Handle<Node> miniGame) {
             table->step = 1;
             table->SetBackButton(false);
             Ledger::Append(player, TransactionType::ReceiveSalary, amount);
+            if (table->bonusPlayed)
+                MatchJournal::RecordSalaryBonus(*player, amount, table->profession, table->bonusSalary,
+                                                table->bonusCatch);
+            else
+                MatchJournal::RecordSalary(*player, amount, table->profession);
             SaveMatch();
         },
         [] { throw std::runtime_error(ERROR_DEPOSIT_CANCEL); }, nullptr, true);
@@ -675,6 +698,7 @@ void ManagerGame::GiftsDone(PlayerRef receiver, Handle<Node> machine) {
             player->money -= originalPrice;
     }
     Ledger::RecordGifts(receiver, originalPrice);
+    MatchJournal::RecordGifts(*receiver, originalPrice);
     SaveMatch();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -86,6 +87,12 @@ public:
     std::int64_t price = 0;
     // The bonus flow: the salary in play (the game's result once it has ended).
     std::int64_t salary = 0;
+    // The salary flows, for the match journal: the profession chosen; with the bonus question answered,
+    // whether the game was played, the profession's salary and the coins caught.
+    std::string profession;
+    bool bonusPlayed = false;
+    std::int64_t bonusSalary = 0;
+    std::int32_t bonusCatch = 0;
 
     static void Describe(engine::scene::ComponentType<ManagerGame>& type);
 

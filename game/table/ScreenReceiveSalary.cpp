@@ -20,17 +20,18 @@ void ScreenReceiveSalary::Configure(std::function<void(std::int64_t)> newCallbac
     callback = std::move(newCallback);
 }
 
-void ScreenReceiveSalary::Choose(std::int64_t salary) {
+void ScreenReceiveSalary::Choose(std::int64_t salary, const char* profession) {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
+    chosenProfession = profession;
     if (auto chosen = callback) chosen(salary);
 }
 
-void ScreenReceiveSalary::OnClickEnterprising() { Choose(SALARY_ENTERPRISING); }
-void ScreenReceiveSalary::OnClickMedic() { Choose(SALARY_MEDIC); }
-void ScreenReceiveSalary::OnClickChef() { Choose(SALARY_CHEF); }
-void ScreenReceiveSalary::OnClickLawyer() { Choose(SALARY_LAWYER); }
-void ScreenReceiveSalary::OnClickEngineer() { Choose(SALARY_ENGINEER); }
-void ScreenReceiveSalary::OnClickPublisher() { Choose(SALARY_PUBLISHER); }
-void ScreenReceiveSalary::OnClickSpecialist() { Choose(SALARY_SPECIALIST); }
+void ScreenReceiveSalary::OnClickEnterprising() { Choose(SALARY_ENTERPRISING, PROFESSION_ENTERPRISING); }
+void ScreenReceiveSalary::OnClickMedic() { Choose(SALARY_MEDIC, PROFESSION_MEDIC); }
+void ScreenReceiveSalary::OnClickChef() { Choose(SALARY_CHEF, PROFESSION_CHEF); }
+void ScreenReceiveSalary::OnClickLawyer() { Choose(SALARY_LAWYER, PROFESSION_LAWYER); }
+void ScreenReceiveSalary::OnClickEngineer() { Choose(SALARY_ENGINEER, PROFESSION_ENGINEER); }
+void ScreenReceiveSalary::OnClickPublisher() { Choose(SALARY_PUBLISHER, PROFESSION_PUBLISHER); }
+void ScreenReceiveSalary::OnClickSpecialist() { Choose(SALARY_SPECIALIST, PROFESSION_SPECIALIST); }
 
 }  // namespace game

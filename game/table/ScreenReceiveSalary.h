@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -21,7 +22,18 @@ public:
     static constexpr std::int64_t SALARY_PUBLISHER = 20000;
     static constexpr std::int64_t SALARY_SPECIALIST = 16000;
 
+    // The professions as the buttons name them.
+    static inline const char* const PROFESSION_ENTERPRISING = "Empreendedor";
+    static inline const char* const PROFESSION_MEDIC = "Médico";
+    static inline const char* const PROFESSION_CHEF = "Chef";
+    static inline const char* const PROFESSION_LAWYER = "Advogado";
+    static inline const char* const PROFESSION_ENGINEER = "Engenheiro";
+    static inline const char* const PROFESSION_PUBLISHER = "Editor";
+    static inline const char* const PROFESSION_SPECIALIST = "Especialista";
+
     std::function<void(std::int64_t)> callback;
+    // The profession of the last button tapped (set before `callback` runs).
+    std::string chosenProfession;
 
     static void Describe(engine::scene::ComponentType<ScreenReceiveSalary>& type);
 
@@ -36,7 +48,7 @@ public:
     void OnClickSpecialist();
 
 private:
-    void Choose(std::int64_t salary);
+    void Choose(std::int64_t salary, const char* profession);
 };
 
 }  // namespace game

@@ -248,9 +248,11 @@ TEST_F(ManagerStorageTest, AFailedWriteKeepsTheOldFile) {
     ASSERT_FALSE(status);
     EXPECT_EQ(status.Error().rfind("Não foi possível salvar a partida: ", 0), 0u) << status.Error();
     EXPECT_EQ(FileBytes(ManagerStorage::SavedGamePath()), before);
+    // The saved match and its journal, nothing else.
     std::size_t files = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder.path)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+    EXPECT_EQ(files, 2u) << "a temporary file was left behind";
+    EXPECT_TRUE(FileSystem::Exists(folder.File("matchJournal.json")));
     auto saved = storage->GetSavedGameData();
     ASSERT_TRUE(saved) << saved.Error();
     EXPECT_EQ(saved.Value()->transactions[3].size(), 1u);
