@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "game/core/MatchJournal.h"
 #include "game/core/MoneyMath.h"
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
@@ -62,7 +63,56 @@ std::vector<StoryMovement> StoryRecorder::FromLedger() {
     return movements;
 }
 
-std::vector<StoryMovement> StoryRecorder::Movements() { return FromLedger(); }
+namespace {
+
+StoryMovement::Kind KindOf(MatchJournal::Kind kind) {
+    using J = MatchJournal::Kind;
+    using S = StoryMovement::Kind;
+    switch (kind) {
+        case J::InitialMoney: return S::Start;
+        case J::PayBank: return S::PayBank;
+        case J::ReceiveBank: return S::ReceiveBank;
+        case J::Transfer: return S::Transfer;
+        case J::Salary: return S::Salary;
+        case J::Gifts: return S::Gifts;
+        case J::ResetLife: return S::ResetLife;
+        case J::EventCard: return S::EventCard;
+        default: return S::Ledger;
+    }
+}
+
+}  // namespace
+
+std::vector<StoryMovement> StoryRecorder::FromJournal(const std::vector<MatchJournal::Entry>& entries) {
+    std::vector<StoryMovement> movements;
+    for (const MatchJournal::Entry& entry : entries) {
+        // An undone movement changed nothing.
+        if (entry.undone) continue;
+        StoryMovement m;
+        m.number = entry.number;
+        m.time = entry.time;
+        m.kind = KindOf(entry.kind);
+        m.player = entry.player;
+        m.otherPlayer = entry.otherPlayer;
+        m.amount = entry.amount;
+        m.bonusPlayed = entry.bonusPlayed;
+        m.plainSalary = entry.bonusSalary;
+        m.givers = entry.givers;
+        m.cardTitle = entry.cardTitle;
+        m.cardMovement = KindOf(entry.cardMovement);
+        for (const auto& balance : entry.balances)
+            m.balances.push_back({balance.player, balance.before, balance.after});
+        for (const auto& record : entry.records) m.records.push_back({record.player, record.type, record.value});
+        movements.push_back(std::move(m));
+    }
+    return movements;
+}
+
+std::vector<StoryMovement> StoryRecorder::Movements() {
+    // The journal of the match, when it has one; else the ledger alone.
+    if (!MatchJournal::journal.entries.empty()) return FromJournal(MatchJournal::journal.entries);
+    return FromLedger();
+}
 
 MatchStory StoryRecorder::OfRunningMatch() {
     std::vector<StoryPlayer> players;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Result.h"
+#include "game/core/MatchJournal.h"
 #include "game/story/MatchStory.h"
 #include "game/story/StoryMovement.h"
 
@@ -18,8 +19,11 @@ public:
     // The local time now, "yyyy-MM-ddTHH:mm:ss"; tests replace it.
     static std::function<std::string()> clock;
 
-    // The movements of the running match, in order, entry 0 the start.
+    // The movements of the running match, in order, entry 0 the start: its journal's, or its ledger's when
+    // it has no journal.
     static std::vector<StoryMovement> Movements();
+    // The movements of journal entries (undone ones left out).
+    static std::vector<StoryMovement> FromJournal(const std::vector<MatchJournal::Entry>& entries);
     // The movements of a ledger whose order is not known (a match without a journal): entry 0 the initial
     // money of each list, then each player's later records, one step for every player's k-th record.
     static std::vector<StoryMovement> FromLedger();

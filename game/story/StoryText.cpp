@@ -101,6 +101,8 @@ std::vector<std::string> StoryText::Summary(const MatchStory& story, std::size_t
     std::string highest = "Maior saldo: " + Money(s.highest);
     if (s.highestStep == 0)
         highest += " (no início)";
+    else if (story.corrected && s.highestStep == story.movements + 1)
+        highest += " (com as correções finais)";
     else
         highest += " (movimento " + std::to_string(s.highestStep) + (when.empty() ? "" : ", " + when) + ")";
     lines.push_back(highest);
