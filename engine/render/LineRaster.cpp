@@ -44,7 +44,7 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
             const float ex = px - t * dx, ey = py - t * dy;
             const float ink = reach - std::sqrt(ex * ex + ey * ey);
             if (ink <= 0.0f) continue;
-            const auto value = static_cast<std::uint8_t>(std::lround(std::min(ink, 1.0f) * 255.0f));
+            const auto value = static_cast<std::uint8_t>(std::min(ink, 1.0f) * 255.0f + 0.5f);
             if (value > row[x]) row[x] = value;
             first = std::min(first, x);
             last = x + 1;

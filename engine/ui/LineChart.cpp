@@ -15,6 +15,7 @@ void LineChart::Describe(scene::ComponentType<LineChart>& type) {
         .Field("gridWidth", &LineChart::gridWidth)
         .Field("gridColor", &LineChart::gridColor)
         .Field("steps", &LineChart::steps)
+        .Field("background", &LineChart::background)
         .Field("raycastTarget", &LineChart::raycastTarget);
 }
 
@@ -59,7 +60,9 @@ void LineChart::Draw(render::DrawContext& context) {
                                 std::to_string(lineWidth * restScale) + ":" + std::to_string(gridWidth * restScale) +
                                 ":" + std::to_string(steps) + ":" + std::to_string(gridColor.r) + "," +
                                 std::to_string(gridColor.g) + "," + std::to_string(gridColor.b) + "," +
-                                std::to_string(gridColor.a);
+                                std::to_string(gridColor.a) + ":" + std::to_string(background.r) + "," +
+                                std::to_string(background.g) + "," + std::to_string(background.b) + "," +
+                                std::to_string(background.a);
     const std::size_t length = Length();
     auto paint = [&](const render::Bitmap& target) {
         const float w = static_cast<float>(target.Width()), h = static_cast<float>(target.Height());
@@ -73,6 +76,16 @@ void LineChart::Draw(render::DrawContext& context) {
         auto pixelY = [&](double value) {
             return static_cast<float>(inset + (1.0 - (value - minValue) / span) * plotHeight);
         };
+        if (background.a > 0.0f) {
+            auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            const std::uint32_t fill = (byte(background.a) << 24) | (byte(background.r) << 16) |
+                                       (byte(background.g) << 8) | byte(background.b);
+            for (int y = 0; y < target.Height(); ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target.Pixels()) +
+                                                             static_cast<std::ptrdiff_t>(y) * target.Pitch());
+                std::fill(row, row + target.Width(), fill);
+            }
+        }
         render::LineRaster raster(target);
         for (double value : gridlines) {
             const float y = pixelY(value);
@@ -84,10 +97,24 @@ void LineChart::Draw(render::DrawContext& context) {
         for (const ChartSeries& line : series) {
             points.clear();
             points.reserve(line.values.size() * (steps ? 2 : 1));
+            // A point in line with the two before it (a level or a climb that goes on) replaces the last
+            // one: long matches have many steps where a player's balance does not change.
+            auto add = [&](scene::Vector2 p) {
+                if (!points.empty() && points.back().x == p.x && points.back().y == p.y) return;
+                const std::size_t n = points.size();
+                const bool level = n >= 2 && points[n - 2].y == points[n - 1].y && points[n - 1].y == p.y;
+                const bool climb = n >= 2 && points[n - 2].x == points[n - 1].x && points[n - 1].x == p.x &&
+                                   (points[n - 1].y - points[n - 2].y) * (p.y - points[n - 1].y) > 0.0f;
+                if (level || climb) {
+                    points.back() = p;
+                    return;
+                }
+                points.push_back(p);
+            };
             for (std::size_t i = 0; i < line.values.size(); ++i) {
-                const float y = pixelY(line.values[i]);
-                if (steps && i > 0) points.push_back({pixelX(static_cast<double>(i)), points.back().y});
-                points.push_back({pixelX(static_cast<double>(i)), y});
+                const float x = pixelX(static_cast<double>(i)), y = pixelY(line.values[i]);
+                if (steps && !points.empty()) add({x, points.back().y});
+                add({x, y});
             }
             raster.Stroke(points, lineWidth * perUnit, line.color);
         }

@@ -29,6 +29,8 @@ public:
     float gridWidth = 2.0f;
     scene::Color gridColor{0.0f, 0.0f, 0.0f, 0.15f};
     bool steps = true;
+    // Filled under the lines when not transparent: an opaque chart is copied, not blended, when drawn.
+    scene::Color background{0.0f, 0.0f, 0.0f, 0.0f};
 
     static void Describe(scene::ComponentType<LineChart>& type);
 
