@@ -18,7 +18,8 @@ bool Share::CanShareFiles() {
 #ifdef __EMSCRIPTEN__
     // The block is JavaScript, which the formatter would break.
     // clang-format off
-    return EM_ASM_INT({
+    // Wrapped in parentheses: the block holds commas.
+    return EM_ASM_INT(({
         try {
             if (typeof navigator === 'undefined' || !navigator.share || !navigator.canShare) return 0;
             const probe = new File([new Uint8Array([137, 80, 78, 71])], 'probe.png', {type: 'image/png'});
@@ -26,7 +27,7 @@ bool Share::CanShareFiles() {
         } catch (e) {
             return 0;
         }
-    }) != 0;
+    })) != 0;
     // clang-format on
 #else
     return false;
@@ -53,7 +54,7 @@ std::string Share::PicturePath(const Request& request) {
 void Share::SharePng(const std::string& path, const Request& request) {
 #ifdef __EMSCRIPTEN__
     // clang-format off
-    EM_ASM({
+    EM_ASM(({
         const path = UTF8ToString($0), title = UTF8ToString($1), text = UTF8ToString($2), name = UTF8ToString($3);
         try {
             const data = FS.readFile(path);
@@ -62,7 +63,7 @@ void Share::SharePng(const std::string& path, const Request& request) {
         } catch (e) {
             console.log('share: ' + e);
         }
-    }, path.c_str(), request.title.c_str(), request.text.c_str(), request.fileName.c_str());
+    }), path.c_str(), request.title.c_str(), request.text.c_str(), request.fileName.c_str());
     // clang-format on
 #else
     (void)path;
