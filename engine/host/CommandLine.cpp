@@ -60,6 +60,8 @@ const char* CommandLine::Usage() {
            "  savefile history [FILE] [--json]  the match's movements in order, from its journal (\"(desfeito)\":\n"
            "                            undone); --json as JSON\n"
            "  settings show             every stored setting with its type, as JSON\n"
+           "  matches show              the finished matches, newest first (date, length, ranking)\n"
+           "  matches clear [--yes]     empty the list of finished matches (asks on a terminal; else --yes)\n"
            "  settings set KEY VALUE    store one setting: MusicVolume and SoundVolume 0 to 1, Mute,\n"
            "                            BonusGame, UnexpectedGame and HidePayPlayerHelp 0 or 1,\n"
            "                            InitialValue 0 to 99999999\n";

@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Share.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/time/Clock.h"
@@ -21,6 +23,14 @@ void FrameLoop::Frame(double realSeconds) {
 void FrameLoop::Render() {
     if (!renderer) return;
     sceneRenderer.Render(tree, *renderer);
+    // A picture asked for is this frame, read before it is shown.
+    if (auto request = platform::Share::TakeRequest()) {
+        const std::string path = platform::Share::PicturePath(*request);
+        if (auto saved = renderer->SavePng(path); saved)
+            platform::Share::SharePng(path, *request);
+        else
+            platform::Log::Write("share: " + saved.Error());
+    }
     renderer->Present();
 }
 

@@ -238,6 +238,23 @@ Raster TextureCache::Svg(const std::string& picture, const RasterRequest& reques
         "generated SVG");
 }
 
+Raster TextureCache::Painted(const std::string& picture, const RasterRequest& request,
+                             const std::function<void(const Bitmap& target)>& paint) {
+    return Find(
+        "#painted" + picture, request,
+        [&](int width, int height) {
+            // Created cleared to transparent.
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                const Bitmap view(surface->w, surface->h, surface->pitch, static_cast<std::uint32_t*>(surface->pixels),
+                                  nullptr);
+                paint(view);
+            }
+            return surface;
+        },
+        "painted picture");
+}
+
 const Texture& TextureCache::Solid(int width, int height) {
     return *Solid(RasterRequest{nullptr, {width, height}, {width, height}}).texture;
 }

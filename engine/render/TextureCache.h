@@ -55,6 +55,11 @@ public:
     Raster Svg(const std::string& picture, const RasterRequest& request,
                const std::function<std::string(int width, int height)>& document);
 
+    // A picture the caller paints into a transparent bitmap of the raster's size, cached like a
+    // generated SVG under `picture` (which names every input of the painting but the pixel size).
+    Raster Painted(const std::string& picture, const RasterRequest& request,
+                   const std::function<void(const Bitmap& target)>& paint);
+
     // A white rectangle of width x height pixels (tinted when drawn).
     const Texture& Solid(int width, int height);
     Raster Solid(const RasterRequest& request);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LineChart.h"
 #include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
@@ -19,6 +20,7 @@ void RegisterUiTypes() {
     auto& registry = scene::TypeRegistry::Main();
     registry.Register<Image>("Image");
     registry.Register<Shape>("Shape");
+    registry.Register<LineChart>("LineChart");
     registry.Register<Text>("Text");
     registry.Register<Animator>("Animator");
     registry.Register<Button>("Button");

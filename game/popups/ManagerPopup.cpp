@@ -45,6 +45,8 @@ void ManagerPopup::Describe(engine::scene::ComponentType<ManagerPopup>& t) {
         .Field("TemplatePopupHistory", &ManagerPopup::TemplatePopupHistory)
         .Field("TemplatePopupNewMod", &ManagerPopup::TemplatePopupNewMod)
         .Field("TemplatePopupCard", &ManagerPopup::TemplatePopupCard)
+        .Field("templatePopupMatchStory", &ManagerPopup::templatePopupMatchStory)
+        .Field("templatePopupPastMatches", &ManagerPopup::templatePopupPastMatches)
         .Field("CanvasMachine", &ManagerPopup::CanvasMachine)
         .Field("MainCanvasMachine", &ManagerPopup::MainCanvasMachine);
 }

@@ -50,6 +50,8 @@ public:
     TemplateRef TemplatePopupHistory;
     TemplateRef TemplatePopupNewMod;
     TemplateRef TemplatePopupCard;
+    TemplateRef templatePopupMatchStory;
+    TemplateRef templatePopupPastMatches;
     TemplateRef CanvasMachine;
     TemplateRef MainCanvasMachine;
     engine::scene::Handle<Node> instanceCanvasMachine;

@@ -4,8 +4,10 @@
 #include "game/core/MyUtil.h"
 #include "game/core/Player.h"
 #include "game/services/ColorSymbol.h"
+#include "game/popups/PopupMatchStory.h"
 #include "game/services/ManagerAudio.h"
 #include "game/setup/ManagerScene.h"
+#include "game/story/StoryRecorder.h"
 
 namespace game {
 
@@ -17,7 +19,8 @@ void PopupGameOver::Describe(engine::scene::ComponentType<PopupGameOver>& type) 
         .Field("playerNames", &PopupGameOver::playerNames)
         .Field("playerBalances", &PopupGameOver::playerBalances)
         .Field("playerRows", &PopupGameOver::playerRows)
-        .Handler("OnClickBackStart", &PopupGameOver::OnClickBackStart);
+        .Handler("OnClickBackStart", &PopupGameOver::OnClickBackStart)
+        .Handler("OnClickStory", &PopupGameOver::OnClickStory);
 }
 
 void PopupGameOver::Start() {
@@ -39,6 +42,18 @@ void PopupGameOver::Configure() {
 void PopupGameOver::OnClickBackStart() {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Click1);
     if (ManagerScene::Instance) ManagerScene::Instance->ChangeScene(ManagerScene::SceneType::MainMenu);
+}
+
+}  // namespace game
+
+namespace game {
+
+void PopupGameOver::OnClickStory() {
+    if (GetNode().IsDestroying()) return;
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
+    // The match finished last; one opened from a gallery without a finish tells the running match's.
+    const std::optional<MatchStory>& story = StoryRecorder::Last();
+    PopupMatchStory::Open(story ? *story : StoryRecorder::OfRunningMatch());
 }
 
 }  // namespace game

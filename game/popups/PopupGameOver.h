@@ -31,6 +31,8 @@ public:
     void Configure();
     // Back to the main menu.
     void OnClickBackStart();
+    // "VER A PARTIDA": the story of the match just finished.
+    void OnClickStory();
 };
 
 }  // namespace game

@@ -13,9 +13,11 @@
 #include "game/popups/PopupHelp.h"
 #include "game/popups/PopupHelpPayPlayer.h"
 #include "game/popups/PopupHistory.h"
+#include "game/popups/PopupMatchStory.h"
 #include "game/popups/PopupMessageTitle.h"
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/popups/PopupNewMod.h"
+#include "game/popups/PopupPastMatches.h"
 #include "game/popups/PopupPlayerBalances.h"
 #include "game/popups/PopupSavedGameFound.h"
 #include "game/popups/PopupSettings.h"
@@ -43,6 +45,8 @@ void RegisterPopupTypes() {
     registry.Register<PopupChangeInitialValue>("PopupChangeInitialValue");
     registry.Register<PopupGallery>("PopupGallery");
     registry.Register<PopupCard>("PopupCard");
+    registry.Register<PopupMatchStory>("PopupMatchStory");
+    registry.Register<PopupPastMatches>("PopupPastMatches");
     registry.Register<ManagerUnexpected>("ManagerUnexpected");
 }
 

@@ -10,7 +10,8 @@ ConfigMainMenu* ConfigMainMenu::Instance = nullptr;
 
 void ConfigMainMenu::Describe(engine::scene::ComponentType<ConfigMainMenu>& type) {
     type.Handler("OnClickPlay", &ConfigMainMenu::OnClickPlay)
-        .Handler("OnClickSettings", &ConfigMainMenu::OnClickSettings);
+        .Handler("OnClickSettings", &ConfigMainMenu::OnClickSettings)
+        .Handler("OnClickPastMatches", &ConfigMainMenu::OnClickPastMatches);
 }
 
 void ConfigMainMenu::Awake() { Instance = this; }
@@ -31,6 +32,15 @@ void ConfigMainMenu::OnClickPlay() {
 void ConfigMainMenu::OnClickSettings() {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupSettings);
+}
+
+}  // namespace game
+
+namespace game {
+
+void ConfigMainMenu::OnClickPastMatches() {
+    ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
+    if (ManagerPopup::Instance) ManagerPopup::InstantiatePopupCanvas(ManagerPopup::Instance->templatePopupPastMatches);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// The main menu: play (resuming a saved match when there is one) and settings.
+// The main menu: play (resuming a saved match when there is one), the past matches and settings.
 class ConfigMainMenu : public engine::scene::Component {
     MAQ_COMPONENT(ConfigMainMenu)
 public:
@@ -17,6 +17,8 @@ public:
 
     void OnClickPlay();
     void OnClickSettings();
+    // "PARTIDAS": the finished matches.
+    void OnClickPastMatches();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/storage/StorageCommands.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include "game/storage/MatchJournalFile.h"
 #include "game/storage/SaveDataFormat.h"
 #include "game/storage/SaveDataJson.h"
+#include "game/story/MatchHistory.h"
+#include "game/story/StoryLedgerCheck.h"
+#include "game/story/StoryText.h"
 
 namespace game {
 
@@ -297,14 +301,67 @@ int SettingsCommand(const std::vector<std::string>& args, const std::string& dat
     return Usage(err);
 }
 
+// One match of the list as `matches show` prints it.
+void PrintMatch(const MatchStory& story, std::size_t number, std::ostream& out) {
+    out << number << ". " << StoryText::Heading(story) << " \u00B7 " << story.movements << " movimentos\n";
+    for (std::size_t i = 0; i < story.players.size(); ++i)
+        out << "   " << StoryText::Place(story, i) << " \u00B7 " << story.players[i].name << "\n";
+}
+
+int MatchesCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
+                   std::ostream& out, std::ostream& err, bool terminal) {
+    if (args.size() < 2) return Usage(err);
+    const std::string& action = args[1];
+    if (action == "show" && args.size() == 2) {
+        if (!UseDataFolder(dataDir, err)) return 1;
+        auto stories = MatchHistory::Read(MatchHistory::Path());
+        if (!stories) {
+            err << MatchHistory::Path() << ": " << stories.Error() << "\n";
+            return 1;
+        }
+        if (stories.Value().empty()) out << "Nenhuma partida terminada.\n";
+        // Newest first, as the app lists them.
+        const auto& list = stories.Value();
+        for (std::size_t i = 0; i < list.size(); ++i) PrintMatch(list[list.size() - 1 - i], i + 1, out);
+        return 0;
+    }
+    const bool yes = args.size() == 3 && args[2] == "--yes";
+    if (action == "clear" && (args.size() == 2 || yes)) {
+        if (!UseDataFolder(dataDir, err)) return 1;
+        auto stories = MatchHistory::Read(MatchHistory::Path());
+        const std::size_t count = stories ? stories.Value().size() : 0;
+        if (!yes) {
+            if (!terminal) {
+                err << "Confirme com --yes para apagar a lista de partidas fora de um terminal.\n";
+                return 1;
+            }
+            out << "Apagar a lista de partidas terminadas (" << count
+                << ")? Digite \"sim\" para confirmar: " << std::flush;
+            std::string answer;
+            std::getline(in, answer);
+            if (answer != "sim" && answer != "s" && answer != "SIM" && answer != "S") {
+                out << "Nada foi apagado.\n";
+                return 1;
+            }
+        }
+        if (auto cleared = MatchHistory::Clear(); !cleared) {
+            err << MatchHistory::Path() << ": " << cleared.Error() << "\n";
+            return 1;
+        }
+        out << "Lista de partidas apagada.\n";
+        return 0;
+    }
+    return Usage(err);
+}
+
 }  // namespace
 
 int RunStorageCommand(const std::vector<std::string>& args, const std::string& dataDir) {
-    return RunStorageCommand(args, dataDir, std::cin, std::cout, std::cerr);
+    return RunStorageCommand(args, dataDir, std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1);
 }
 
 int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string& dataDirIn, std::istream& in,
-                      std::ostream& out, std::ostream& err) {
+                      std::ostream& out, std::ostream& err, bool terminal) {
     std::vector<std::string> args = argsIn;
     std::string dataDir = dataDirIn;
     if (args.size() >= 2 && args[0] == "--data-dir") {
@@ -315,6 +372,7 @@ int RunStorageCommand(const std::vector<std::string>& argsIn, const std::string&
     ManagerStorage::DeclareSettingTypes();
     if (args[0] == "savefile") return SaveFile(args, dataDir, in, out, err);
     if (args[0] == "settings") return SettingsCommand(args, dataDir, out, err);
+    if (args[0] == "matches") return MatchesCommand(args, dataDir, in, out, err, terminal);
     return Usage(err);
 }
 
@@ -333,6 +391,7 @@ std::string UnusableDataFolderMessage(const std::string& folder) {
 
 engine::platform::Status CheckSavedPlayer(const std::vector<std::string>& words) {
     using engine::platform::Status;
+    if (Status story = engine::platform::Success(); StoryLedgerCheck::Handles(words, story)) return story;
     static constexpr const char* COLOURS[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Grey"};
     static constexpr const char* TYPES[] = {"InitialMoney",  "PayBank", "ReceiveBank", "PayPlayer",
                                             "ReceivePlayer", "PayGift", "ReceiveGift", "ReceiveSalary"};

@@ -6,6 +6,7 @@
 #include "game/popups/PopupMessageTitleOk.h"
 #include "game/services/ManagerAudio.h"
 #include "game/storage/ManagerStorage.h"
+#include "game/story/StoryRecorder.h"
 
 namespace game {
 
@@ -36,13 +37,33 @@ PlayerFinalBalance* ScreenGameOver::Row(std::int32_t indice) const {
 void ScreenGameOver::OnClickFinishGame() {
     ManagerAudio::Play(ManagerAudio::SoundEffectTypes::Popup);
     if (Node* open = popupGameOver.Get(); open && !open->IsDestroying()) return;
+    // The story is taken while the match is whole, then kept with the past matches.
+    engine::platform::Status stored = StoryRecorder::Finish();
+    if (!stored) engine::platform::Log::Write(stored.Error());
     engine::platform::Status erased = ManagerStorage::Instance
                                           ? ManagerStorage::Instance->EraseGameData()
                                           : engine::platform::Status::Failure(
                                                 "Não foi possível apagar a partida salva. (no storage service)");
     ManagerPopup* popups = ManagerPopup::Instance;
     if (popups) popupGameOver = ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupGameOver);
-    if (!erased) TellEraseFailure(erased);
+    if (!erased)
+        TellEraseFailure(erased);
+    else if (!stored)
+        TellHistoryFailure(stored);
+}
+
+void ScreenGameOver::TellHistoryFailure(const engine::platform::Status& stored) {
+    ManagerPopup* popups = ManagerPopup::Instance;
+    Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
+    auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;
+    if (!popup) {
+        if (node) node->Destroy();
+        return;
+    }
+    Handle<Node> shown(node);
+    popup->ConfigurePopup(TEXT_HISTORY_FAILED_TITLE, stored.Message() + TEXT_HISTORY_FAILED_NEXT, [shown] {
+        if (Node* n = shown.Get()) n->Destroy();
+    });
 }
 
 void ScreenGameOver::TellEraseFailure(const engine::platform::Status& erased) {

@@ -25,6 +25,9 @@ public:
     static inline const std::string TEXT_ERASE_FAILED_TITLE = "NÃO FOI POSSÍVEL APAGAR";
     static inline const std::string TEXT_ERASE_FAILED_NEXT =
         " O resultado vale; ao tocar em JOGAR, escolha NOVA PARTIDA para descartá-la.";
+    static inline const std::string TEXT_HISTORY_FAILED_TITLE = "PARTIDA NÃO GUARDADA";
+    static inline const std::string TEXT_HISTORY_FAILED_NEXT =
+        " O resultado vale e VER A PARTIDA a mostra agora, mas ela não aparecerá em PARTIDAS.";
 
     // The rows in screen order; a full roster needs six.
     std::vector<Handle<PlayerFinalBalance>> playerFinalBalance;
@@ -42,6 +45,8 @@ public:
 private:
     // Opens the message popup above the ranking telling why the saved match is still there.
     static void TellEraseFailure(const engine::platform::Status& erased);
+    // The same for a finished match that could not be added to the past matches.
+    static void TellHistoryFailure(const engine::platform::Status& stored);
 
     // The game-over popup this screen opened; a second tap while it is up opens no other.
     Handle<engine::scene::Node> popupGameOver;

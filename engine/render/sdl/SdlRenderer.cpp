@@ -410,6 +410,16 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     // The colour's share of every pixel is the same: BlendRow's sums with the source term computed once.
     const Uint32 a = Div255((value >> 24) * ma);
     if (a == 0) return;
+    if (a == 255) {
+        // An opaque colour however it was tinted: the pixels become that colour (as BlendRow would make them).
+        const Uint32 colour = 0xFF000000u | (Div255(((value >> 16) & 0xFFu) * mr) << 16) |
+                              (Div255(((value >> 8) & 0xFFu) * mg) << 8) | Div255((value & 0xFFu) * mb);
+        stretchedRow.assign(static_cast<std::size_t>(x1 - x0), colour);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + x0,
+                        stretchedRow.data(), stretchedRow.size() * 4u);
+        return;
+    }
     const Uint32 inv = 255 - a;
     const Uint32 r = Div255(((value >> 16) & 0xFFu) * mr) * a, g = Div255(((value >> 8) & 0xFFu) * mg) * a,
                  b = Div255((value & 0xFFu) * mb) * a, alpha = 255 * a;
