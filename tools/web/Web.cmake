@@ -23,9 +23,11 @@ add_compile_options(-fexceptions -Wno-dollar-in-identifier-extension -Wno-gnu-ze
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # A unit test program run by node: the real file system (fixtures, layouts, fonts) and the
-# environment of the test (SDL's dummy drivers) as the native tests have them.
+# environment of the test (SDL's dummy drivers) as the native tests have them. Compiled at the tree's
+# level but linked at -O1: emscripten's post-link optimisation (-O2 and up) costs a program 17-28 s, far
+# more than it saves in its run.
 function(maq_node_test target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  target_link_options(${target} PRIVATE -O1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tools/web/node-environment.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/node-environment.js")
 endfunction()
