@@ -225,6 +225,54 @@ async function registerByColour(phone, name, colourButton) {
   };
 }
 
+// From the game mode's screen to the table: Ana (red) and Beto (green) typed, no card, the usual amount.
+async function newMatchByColour(phone, shots = false) {
+  await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
+  await phone.tap('ConfigChooseGameMode.OnClickConfirm');
+  await phone.scene('ChooseCardMode');
+  await phone.tap('ConfigChooseCardMode.OnClickWithoutCard');
+  await phone.scene('RegisterPlayers');
+  const finishAna = await registerByColour(phone, 'Ana', 'ScreenNewPlayer.OnClickPointRed');
+  if (shots) await phone.shot('02_registration_keyboard');
+  await finishAna();
+  await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
+  const finishBeto = await registerByColour(phone, 'Beto', 'ScreenNewPlayer.OnClickPointGreen');
+  await finishBeto();
+  await phone.expect('expect ScreenNewPlayer.textPlayerName "Beto"');
+  await phone.expect('expect ScreenNewPlayer.textRegisteredPlayers[0] "Ana"');
+  await phone.tap('ScreenNewPlayer.OnClickStartMatch');
+  await phone.scene('ChangeValue');
+  await phone.tap('ConfigChangeValue.OnClickContinue');
+  await phone.scene('Game');
+  await phone.expect('expect-balance Red 10000');
+  await phone.expect('expect-balance Green 10000');
+  await phone.tap('ManagerGame.OnClickStart');
+}
+
+// A payment of `digits` to the bank by the red player, its receipt closed.
+async function payBank(phone, digits) {
+  await phone.tap('ManagerGame.OnClickPayBank');
+  for (const digit of digits) await phone.tap(`ScreenInputValue.OnClick${digit}`);
+  await phone.tap('ScreenInputValue.OnClickOk');
+  await phone.tap('ScreenMachine.OnClickPointRed');
+  await phone.tap('ScreenMachine.OnClickDone');
+}
+
+// From the main menu, JOGAR must lead to the set-up: no saved match is offered.
+async function playLeadsToSetUp(phone) {
+  await phone.scene('MainMenu');
+  await phone.tap('ConfigMainMenu.OnClickPlay');
+  const where = await phone.waitFor('the set-up or a resume offer', async () => {
+    if ((await phone.probe('expect-scene ChooseGameMode')).ok) return 'set-up';
+    if ((await phone.probe('locate PopupSavedGameFound.OnClickYes')).ok) return 'offer';
+    return { ok: false, result: 'neither yet' };
+  });
+  if (where !== 'set-up') {
+    const name = await phone.probe('expect PopupSavedGameFound.names[0] ""');
+    throw new Error(`JOGAR offers the finished match again (${name.result})`);
+  }
+}
+
 async function run() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const browser = new Browser();
@@ -250,26 +298,7 @@ async function run() {
       await phone.tap('ConfigMainMenu.OnClickPlay');
       await phone.waitFor('the sound to start with the first tap', async () => (await phone.eval(audio)) === 'running');
       await phone.scene('ChooseGameMode');
-      await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
-      await phone.tap('ConfigChooseGameMode.OnClickConfirm');
-      await phone.scene('ChooseCardMode');
-      await phone.tap('ConfigChooseCardMode.OnClickWithoutCard');
-      await phone.scene('RegisterPlayers');
-      const finishAna = await registerByColour(phone, 'Ana', 'ScreenNewPlayer.OnClickPointRed');
-      await phone.shot('02_registration_keyboard');
-      await finishAna();
-      await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
-      const finishBeto = await registerByColour(phone, 'Beto', 'ScreenNewPlayer.OnClickPointGreen');
-      await finishBeto();
-      await phone.expect('expect ScreenNewPlayer.textPlayerName "Beto"');
-      await phone.expect('expect ScreenNewPlayer.textRegisteredPlayers[0] "Ana"');
-      await phone.tap('ScreenNewPlayer.OnClickStartMatch');
-      await phone.scene('ChangeValue');
-      await phone.tap('ConfigChangeValue.OnClickContinue');
-      await phone.scene('Game');
-      await phone.expect('expect-balance Red 10000');
-      await phone.expect('expect-balance Green 10000');
-      await phone.tap('ManagerGame.OnClickStart');
+      await newMatchByColour(phone, true);
       await phone.frames(20);
       await phone.shot('03_table');
     });
@@ -323,6 +352,28 @@ async function run() {
       const state = await phone.eval('[location.pathname, history.state && history.state.maquininha, history.length]');
       if (state[1] !== true) throw new Error(`after the back button the page lost its history entry: ${JSON.stringify(state)}`);
       if (state[2] !== before) throw new Error(`the history grew from ${before} to ${state[2]}`);
+    });
+
+    await step('a match finished by its final balance does not come back', async () => {
+      // Saves over saves (a payment), then the final balance ends the match and erases it.
+      await payBank(phone, ['5']);
+      await phone.expect('expect-balance Red 9795');
+      await phone.tap('ManagerGame.OnClickFinalBalance');
+      await phone.tap('ScreenGameOver.OnClickFinishGame');
+      await phone.tap('PopupGameOver.OnClickBackStart');
+      await playLeadsToSetUp(phone);
+    });
+
+    await step('a match ended by "Encerrar jogo" does not come back', async () => {
+      await newMatchByColour(phone);
+      await payBank(phone, ['1', '0']);
+      await payBank(phone, ['2', '0']);
+      await phone.expect('expect-balance Red 9970');
+      await phone.tap('ManagerGame.OnClickSettings');
+      await phone.tap('PopupSettings.OnClickFinishGame');
+      await phone.expect('expect PopupMessageTitle.textTitle "ENCERRAR JOGO?"');
+      await phone.tap('PopupMessageTitle.OnClickYes');
+      await playLeadsToSetUp(phone);
     });
 
     await step('a card registers two players by their colours', async () => {
