@@ -14,7 +14,14 @@ void FrameLoop::Frame(double realSeconds) {
     input.BeginFrame();
     input::PointerDispatch::Main().Process(tree, input);
     tree.Step();
-    Render();
+    if (renderer && onlyChanges) {
+        if (sceneRenderer.RenderChanges(tree, *renderer)) {
+            renderer->Present();
+            ++presented;
+        }
+    } else {
+        Render();
+    }
     input.EndFrame();
 }
 
@@ -22,6 +29,7 @@ void FrameLoop::Render() {
     if (!renderer) return;
     sceneRenderer.Render(tree, *renderer);
     renderer->Present();
+    ++presented;
 }
 
 }  // namespace engine::host

@@ -298,6 +298,11 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
         return platform::NumberText::Float(pixels.x / width) + " " +
                platform::NumberText::Float(1.0f - pixels.y / height);
     }
+    if (line.command == "screen") {
+        if (!line.args.empty()) return Answer::Failure("expects nothing after it");
+        auto& input = input::Input::Main();
+        return std::to_string(input.ScreenWidth()) + "x" + std::to_string(input.ScreenHeight());
+    }
     static const char* const QUERIES[] = {"expect", "expect-scene", "expect-balance", "expect-saved",
                                           "expect-buttons-fit"};
     if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))

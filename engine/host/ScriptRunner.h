@@ -60,7 +60,8 @@ public:
 
     // One line that only looks, for a host whose frames run elsewhere (a browser test drives real touches):
     // `locate T.M[i]` gives where `press` would tap, as "X Y" fractions of the screen from its top-left
-    // corner; the expect commands give "" when they hold. A failure with the reason otherwise.
+    // corner; `screen` the screen's pixel size as "WxH"; the expect commands give "" when they hold. A
+    // failure with the reason otherwise.
     platform::Result<std::string> Probe(const std::string& line);
 
     // Runs frames; also used by the host between commands.

@@ -73,6 +73,7 @@ public:
         return texture;
     }
     std::size_t Bytes() const override { return uniform ? 4u : Texture::Bytes(); }
+    bool Opaque() const override { return opaque; }
     Uint32 UniformValue() const { return *static_cast<const Uint32*>(pixels->pixels); }
 
     SDL_Surface* pixels;
@@ -311,7 +312,9 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Bitmap& pixels) {
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(pixels.Width(), pixels.Height(), nullptr, texture);
+    auto created = std::make_unique<SdlTexture>(pixels.Width(), pixels.Height(), nullptr, texture);
+    created->opaque = IsOpaque(pixels);
+    return created;
 }
 
 std::unique_ptr<Texture> SdlRenderer::AdoptTexture(Bitmap pixels) {
