@@ -82,6 +82,9 @@ private:
     platform::Status Shot(const std::vector<std::string>& args);
     void Tap(scene::Vector2 pixels);
 
+    // `layers`: where the last frame's pixels went, per top-level node (SceneRenderer::Layers).
+    void PrintLayers();
+
     FrameLoop& loop;
     BalanceQuery balanceQuery;
     SavedQuery savedQuery;

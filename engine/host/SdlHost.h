@@ -59,9 +59,9 @@ private:
     SDL_Window* window = nullptr;
     std::unique_ptr<render::sdl::SdlRenderer> renderer;
     bool running = true;
-    std::uint64_t last = 0;     // the performance counter at the previous step
+    std::uint64_t last = 0;       // the performance counter at the previous step
     std::uint64_t presented = 0;  // frames presented, as the page was last told
-    float pointerScale = 1.0f;  // renderer pixels per window point (a high-density window)
+    float pointerScale = 1.0f;    // renderer pixels per window point (a high-density window)
     bool mouseDown = false;
     bool twoTouches = false;
     scene::Vector2 pressPoint;  // where the Shift press laid its second touch

@@ -27,8 +27,8 @@ PixelRect PixelRect::Intersect(const PixelRect& other) const {
 bool IsOpaque(const Bitmap& pixels) {
     if (pixels.Empty()) return false;
     for (int y = 0; y < pixels.Height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels.Pixels()) +
-                                                                 static_cast<std::ptrdiff_t>(y) * pixels.Pitch());
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels.Pixels()) + static_cast<std::ptrdiff_t>(y) * pixels.Pitch());
         for (int x = 0; x < pixels.Width(); ++x)
             if ((row[x] >> 24) != 0xFFu) return false;
     }

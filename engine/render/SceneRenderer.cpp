@@ -66,9 +66,12 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
                                          : parentToPixels * scene::LocalTransform(node);
     scene::Vector2 scale = isRoot ? parentScale
                                   : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
-    if (depth == 1) {
+    // Layers: the top-level nodes and their children.
+    const int parentLayer = layer;
+    if (depth == 1 || depth == 2) {
         layer = static_cast<int>(layers.size());
-        layers.push_back({node.name});
+        layers.push_back(
+            {depth == 1 ? node.name : layers[static_cast<std::size_t>(parentLayer)].name + "/" + node.name});
     }
     if (!isRoot) {
         for (auto& component : node.Components()) {
@@ -82,6 +85,7 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
         }
     }
     for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, depth + 1);
+    if (depth == 2) layer = parentLayer;
 }
 
 void SceneRenderer::Take(const Texture& texture, const TextureDraw& draw) {

@@ -13,13 +13,14 @@
 
 namespace engine::render {
 
-// Where a frame's pixels went, for one layer: a top-level node of the scene or of the persistent root.
+// Where a frame's pixels went, for one layer: a top-level node of the scene or of the persistent root
+// ("Table"), or one of its children with what lies below it ("Table/Strip").
 struct LayerCost {
     std::string name;
-    int draws = 0;               // copies drawn
-    int hidden = 0;              // copies left out: a later opaque copy covers them
-    std::uint64_t pixels = 0;    // pixels the drawn copies touch (within the frame and the clip)
-    std::uint64_t saved = 0;     // pixels the left-out copies would have touched
+    int draws = 0;             // copies drawn
+    int hidden = 0;            // copies left out: a later opaque copy covers them
+    std::uint64_t pixels = 0;  // pixels the drawn copies touch (within the frame and the clip)
+    std::uint64_t saved = 0;   // pixels the left-out copies would have touched
 };
 
 // Draws a scene tree: clears with `background`, then the scene root's subtree and the persistent

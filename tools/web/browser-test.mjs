@@ -33,7 +33,7 @@ class Browser {
     const args = ['--headless=new', '--remote-debugging-pipe', '--no-sandbox', '--no-first-run',
       '--no-default-browser-check', '--disable-background-networking', '--disable-extensions',
       '--disable-sync', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`, 'about:blank'];
+      '--autoplay-policy=document-user-activation-required', `--user-data-dir=${profileDir}`, 'about:blank'];
     this.process = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     this.stderr = '';
     this.process.stderr.on('data', (d) => { this.stderr = (this.stderr + d).slice(-4000); });
@@ -248,8 +248,13 @@ async function openPhone(browser) {
 }
 
 // --- The flows ------------------------------------------------------------------------------------
-const figures = {};
+const figures = { targets: {} };
 const steps = [];
+// Speed figures are measured and told, not failed on: the machine may be shared.
+function target(what, met, value) {
+  figures.targets[what] = `${met ? 'met' : 'NOT met'}: ${value}`;
+  console.log(`     ${met ? 'met    ' : 'NOT met'} ${what}: ${value}`);
+}
 async function step(name, body) {
   const start = Date.now();
   await body();
@@ -368,7 +373,7 @@ async function run() {
       figures.clearedCanvasFrameMedianMs = +baseline.toFixed(2);
       const menu = median(await phone.frameIntervals(120));
       figures.idleMenuFrameMedianMs = +menu.toFixed(2);
-      if (menu > baseline * 1.25 + 1) throw new Error(`the idle menu's frames come every ${menu} ms, the cleared canvas's every ${baseline} ms`);
+      target('idle menu frame interval equal to the cleared canvas\'s', menu <= baseline * 1.1 + 0.5, `${menu} ms against ${baseline} ms`);
       const before = await phone.eval('maqPage.framesPresented');
       await new Promise((r) => setTimeout(r, 2000));
       const idle = (await phone.eval('maqPage.framesPresented')) - before;
@@ -432,7 +437,7 @@ async function run() {
       // The receipt prints: the app's frame times and the page's frame intervals meanwhile.
       await receiptFigures(phone, 'receipt');
       const receipt = figures.receiptFrameIntervalMedianMs, baseline = figures.clearedCanvasFrameMedianMs;
-      if (receipt > 2 * baseline + 1) throw new Error(`the receipt's frames come every ${receipt} ms, twice the cleared canvas's ${baseline} ms`);
+      target('receipt frame interval at most twice the cleared canvas\'s', receipt <= 2 * baseline, `${receipt} ms against ${baseline} ms`);
       await phone.settled('ScreenMachine.OnClickDone');
       await phone.frames(30);
       await phone.shot('04_receipt');
@@ -482,6 +487,7 @@ async function run() {
       try {
         await phone.reload();
         figures.throttledFirstFrameMs = await phone.eval('Math.round(maqPage.firstFrame)');
+        figures.throttledStartMs = await phone.eval('maqPage.times');
         await phone.scene('MainMenu');
         await phone.tap('ConfigMainMenu.OnClickPlay');
         await phone.tap('PopupSavedGameFound.OnClickYes');
@@ -497,8 +503,8 @@ async function run() {
       } finally {
         await phone.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       }
-      if (figures.throttledFirstFrameMs > 3000) throw new Error(`throttled, the first frame came after ${figures.throttledFirstFrameMs} ms`);
-      if (figures.throttledReceiptStepP95Ms > 8) throw new Error(`throttled, the receipt's step p95 is ${figures.throttledReceiptStepP95Ms} ms`);
+      target('4x throttled: first frame within 3 s', figures.throttledFirstFrameMs <= 3000, `${figures.throttledFirstFrameMs} ms`);
+      target('4x throttled: receipt step p95 within 8 ms', figures.throttledReceiptStepP95Ms <= 8, `${figures.throttledReceiptStepP95Ms} ms`);
     });
 
     await step('a match finished by its final balance does not come back', async () => {
@@ -628,6 +634,7 @@ async function run() {
   } catch (error) {
     if (phone) await phone.shot('failure').catch(() => {});
     console.error(`FAILED: ${error.message}`);
+    console.error(`figures so far: ${JSON.stringify(figures)}`);
     await browser.close();
     process.exit(1);
   }

@@ -14,7 +14,7 @@
   // What the page did, for its own tests and for a look in the console.
   const page = window.maqPage = { syncs: 0, syncErrors: 0, syncing: false, firstFrame: 0, started: false,
                                   keyboardOpen: false, leaving: false, stepTimes: [], framesPresented: 0,
-                                  box: null };
+                                  box: null, times: {} };
   const STEP_TIMES_KEPT = 600;
   let stepStart = 0;
 
@@ -188,6 +188,7 @@
   window.Module = {
     canvas: canvas,
     preRun: [() => {
+      page.times.runtime = Math.round(performance.now());
       FS.mkdir(DATA);
       FS.mount(FS.filesystems.IDBFS, {}, DATA);
       Module.addRunDependency('saves');
@@ -197,6 +198,7 @@
       });
     }],
     postRun: [() => {
+      page.times.started = Math.round(performance.now());
       page.started = true;
       status.hidden = true;
       // The app opened its window at the box of that moment: placed, and any change since then told.
