@@ -218,16 +218,19 @@ class Phone {
       if (last) t.push(now - last); last = now; if (t.length >= ${n}) done(t); else requestAnimationFrame(f); };
       requestAnimationFrame(f); })`);
   }
+  // The page being left is marked, so that its first frame is not taken for the new page's.
   async open(address) {
+    await this.eval('window.maqLeft = true').catch(() => {});
     await this.send('Page.navigate', { url: address });
     await this.started();
   }
   async reload() {
+    await this.eval('window.maqLeft = true');
     await this.send('Page.reload', { ignoreCache: false });
     await this.started();
   }
   async started() {
-    await this.waitFor('the first frame', () => this.eval(`!!(window.maqPage && maqPage.firstFrame > 0)`), LONG);
+    await this.waitFor('the first frame', () => this.eval(`!window.maqLeft && !!(window.maqPage && maqPage.firstFrame > 0)`), LONG);
   }
   async savesSettled(after) {
     return this.waitFor('the saves to reach IndexedDB',
