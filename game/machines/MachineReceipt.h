@@ -34,6 +34,10 @@ public:
     // waiting messages above the body, which on a tall screen its way down does not take out of sight).
     static void Print(engine::scene::Component& owner, Node* body, Node* paper, Node* buttons,
                       std::initializer_list<Node*> fading);
+    // After a screen change, what a fresh start at the new size shows: the body takes the new machine
+    // scale and, unless printed, its place from it (also as the end of a move there); a printed paper
+    // takes its end place and size for that scale at once (its moves carry no completion call).
+    static void Refit(Node* body, Node* paper, bool printed);
     // The table has gone back below step 3 while `screen` is still kept as its step-3 or step-4 screen.
     static bool IsTakenAway(const Node& screen);
     // Hides the table's back button when there is a table.
