@@ -35,6 +35,17 @@ bool IsOpaque(const Bitmap& pixels) {
     return true;
 }
 
+bool IsPlainWhite(const Bitmap& pixels) {
+    if (pixels.Empty()) return false;
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels.Pixels()) + static_cast<std::ptrdiff_t>(y) * pixels.Pitch());
+        for (int x = 0; x < pixels.Width(); ++x)
+            if (row[x] != 0xFFFFFFFFu) return false;
+    }
+    return true;
+}
+
 Renderer::Renderer() : textures(std::make_unique<TextureCache>(*this)), texts(std::make_unique<TextCache>(*this)) {}
 
 Renderer::~Renderer() = default;

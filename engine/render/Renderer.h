@@ -27,6 +27,8 @@ public:
     std::uint64_t Serial() const { return serial; }
     // Whether every pixel has alpha 255: a copy of it with full alpha hides what lies below.
     virtual bool Opaque() const { return false; }
+    // Whether every pixel is opaque white: a plain rectangle in its draw colour (a veil when translucent).
+    virtual bool PlainWhite() const { return false; }
     // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).
     virtual std::size_t Bytes() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
@@ -83,6 +85,8 @@ struct PixelRect {
 
 // Whether every pixel of a bitmap has alpha 255.
 bool IsOpaque(const Bitmap& pixels);
+// Whether every pixel of a bitmap is opaque white (0xFFFFFFFF).
+bool IsPlainWhite(const Bitmap& pixels);
 
 // The pixels of a frame, 0xAARRGGBB, rows top to bottom.
 struct FrameImage {

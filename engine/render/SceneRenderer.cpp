@@ -126,6 +126,7 @@ void SceneRenderer::Replay(Renderer& renderer) {
         for (std::size_t i = 0; i < j; ++i)
             if (!hidden[i] && areas[j].Contains(areas[i])) hidden[i] = 1;
     }
+    PlanVeils(areas, width, height);
     renderer.Clear(background);
     for (std::size_t i = 0; i < copies.size(); ++i) {
         const Copy& copy = copies[i];
@@ -136,12 +137,135 @@ void SceneRenderer::Replay(Renderer& renderer) {
             cost.saved += touched;
             continue;
         }
+        const auto veil = std::find(veils.begin(), veils.end(), i);
+        if (veil == veils.end()) {
+            ++cost.draws;
+            cost.pixels += touched;
+            renderer.SetClip(copy.clip);
+            renderer.Draw(*copy.texture, copy.draw);
+            continue;
+        }
+        // A veil of a stack: the first one draws all of them where nothing lies between them, and each draws
+        // itself over what lies between.
+        std::uint64_t pixels = 0;
+        if (veil == veils.begin()) {
+            TextureDraw all = copy.draw;
+            all.color = veilsColour;
+            for (const PixelRect& band : veilBands) {
+                if (band.Empty()) continue;
+                renderer.SetClip(band);
+                renderer.Draw(*copy.texture, all);
+                pixels += static_cast<std::uint64_t>(band.width) * static_cast<std::uint64_t>(band.height);
+            }
+        }
+        if (!veilsBetween.Empty()) {
+            renderer.SetClip(veilsBetween);
+            renderer.Draw(*copy.texture, copy.draw);
+            pixels += static_cast<std::uint64_t>(veilsBetween.width) * static_cast<std::uint64_t>(veilsBetween.height);
+        }
         ++cost.draws;
-        cost.pixels += touched;
-        renderer.SetClip(copy.clip);
-        renderer.Draw(*copy.texture, copy.draw);
+        cost.pixels += pixels;
+        cost.saved += touched - std::min(touched, pixels);
     }
     renderer.SetClip(std::nullopt);
+}
+
+namespace {
+
+// What 8-bit "over" blending gives: the colour c at alpha a (0..255) over the value d, rounded.
+int Over(int c, int a, int d) {
+    int x = c * a + d * (255 - a) + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::optional<scene::Color> SceneRenderer::CombinedVeil(scene::Color under, scene::Color over) {
+    const int a1 = Channel(under.a), a2 = Channel(over.a);
+    const int c1[3] = {Channel(under.r), Channel(under.g), Channel(under.b)};
+    const int c2[3] = {Channel(over.r), Channel(over.g), Channel(over.b)};
+    const double exactAlpha = 255.0 - (255.0 - a1) * (255.0 - a2) / 255.0;
+    std::optional<scene::Color> best;
+    int bestError = 2;
+    // The 8-bit alpha and colours nearest to the exact ones whose one blend is furthest within a step of the
+    // two blends, over every value below.
+    for (int a = static_cast<int>(std::lround(exactAlpha)) - 1; a <= static_cast<int>(std::lround(exactAlpha)) + 1;
+         ++a) {
+        if (a <= 0 || a > 255) continue;
+        int colour[3] = {};
+        int worst = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double exact = (c2[k] * a2 + (255.0 - a2) * c1[k] * a1 / 255.0) / a;
+            int channelBest = 256;
+            for (int c = static_cast<int>(std::lround(exact)) - 1; c <= static_cast<int>(std::lround(exact)) + 1; ++c) {
+                if (c < 0 || c > 255) continue;
+                int error = 0;
+                for (int d = 0; d < 256 && error < channelBest; ++d)
+                    error = std::max(error, std::abs(Over(c, a, d) - Over(c2[k], a2, Over(c1[k], a1, d))));
+                if (error < channelBest) {
+                    channelBest = error;
+                    colour[k] = c;
+                }
+            }
+            worst = std::max(worst, channelBest);
+        }
+        if (worst < bestError) {
+            bestError = worst;
+            best = scene::Color{colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, a / 255.0f};
+        }
+    }
+    return best;
+}
+
+void SceneRenderer::PlanVeils(const std::vector<PixelRect>& areas, int width, int height) {
+    veils.clear();
+    veilBands.clear();
+    veilsBetween = {};
+    const PixelRect frame{0, 0, width, height};
+    auto isVeil = [&](std::size_t i) {
+        const Copy& copy = copies[i];
+        return !hidden[i] && areas[i] == frame && copy.draw.angle == 0.0f && copy.texture->PlainWhite() &&
+               copy.draw.color.a > 0.0f && copy.draw.color.a < 1.0f;
+    };
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (isVeil(i)) found.push_back(i);
+    if (found.size() < 2) return;
+    // What lies between the first veil and the last: its bounding box.
+    PixelRect between;
+    for (std::size_t i = found.front() + 1; i < found.back(); ++i) {
+        if (hidden[i] || areas[i].Empty() || std::find(found.begin(), found.end(), i) != found.end()) continue;
+        const PixelRect& a = areas[i];
+        if (between.Empty()) {
+            between = a;
+            continue;
+        }
+        const int left = std::min(between.x, a.x), top = std::min(between.y, a.y);
+        const int right = std::max(between.x + between.width, a.x + a.width);
+        const int bottom = std::max(between.y + between.height, a.y + a.height);
+        between = {left, top, right - left, bottom - top};
+    }
+    if (between == frame) return;  // nothing is left where the veils lie on each other alone
+    scene::Color all = copies[found.front()].draw.color;
+    for (std::size_t k = 1; k < found.size(); ++k) {
+        auto combined = CombinedVeil(all, copies[found[k]].draw.color);
+        if (!combined) return;
+        all = *combined;
+    }
+    veils = std::move(found);
+    veilsColour = all;
+    veilsBetween = between;
+    if (between.Empty()) {
+        veilBands.push_back(frame);
+        return;
+    }
+    const int right = between.x + between.width, bottom = between.y + between.height;
+    veilBands = {{0, 0, width, between.y},
+                 {0, bottom, width, height - bottom},
+                 {0, between.y, between.x, between.height},
+                 {right, between.y, width - right, between.height}};
 }
 
 }  // namespace engine::render

@@ -73,6 +73,13 @@ private:
                scene::Vector2 parentScale, Renderer& renderer, int depth);
     void Take(const Texture& texture, const TextureDraw& draw) override;
     void Replay(Renderer& renderer);
+    // Full-screen translucent plain copies (veils) that stack: where nothing lies between them they are drawn
+    // once in their combined colour, and each only over the box of what lies between them. Leaves `veils`
+    // empty when there is no such stack, nothing gained or no combined colour within 1/255 of the two blends.
+    void PlanVeils(const std::vector<PixelRect>& areas, int width, int height);
+    // The one colour that blends as `under` then `over` do, within 1/255 per channel for every value below
+    // in 8-bit blending; none if there is no such colour.
+    static std::optional<scene::Color> CombinedVeil(scene::Color under, scene::Color over);
     // The pixels a copy touches on a width x height frame (nothing for a turned one's exact shape: its
     // bounding box).
     static PixelRect Area(const Copy& copy, int width, int height);
@@ -86,6 +93,10 @@ private:
     bool invalid = true;
     std::vector<LayerCost> layers;
     std::vector<char> hidden;
+    std::vector<std::size_t> veils;    // the copies of a stack of veils (PlanVeils)
+    scene::Color veilsColour;          // their combined colour
+    std::vector<PixelRect> veilBands;  // where they are drawn once in it
+    PixelRect veilsBetween;            // the box of what lies between them
 };
 
 }  // namespace engine::render
