@@ -1,6 +1,6 @@
 // A whole frame of the app loop at 1080x2340 on the headless software renderer: 500 visible nodes
 // (images, shapes, texts) of which 50 run tweens. Targets: update + render median ≤ 4 ms, update
-// alone ≤ 0.2 ms.
+// alone ≤ 0.2 ms. At rest, drawing only changes: nothing presented.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,7 +49,7 @@ struct App {
     host::FrameLoop loop{tree};
     std::unique_ptr<render::sdl::SdlRenderer> renderer;
 
-    explicit App(bool draw) {
+    explicit App(bool draw, int tweens = TWEENS) {
         scene::SceneTree::SetCurrent(&tree);
         anim::TweenService::Install(tree);
         input::Input::Main().SetScreenPixels(WIDTH, HEIGHT);
@@ -81,7 +81,7 @@ struct App {
             auto& dot = pin.AddComponent<ui::Shape>();
             dot.shape = ui::ShapeKind::Ellipse;
             dot.color = {0.9f, 0.2f, 0.2f, 1.0f};
-            if (i < TWEENS) Bounce(pin, -6.0f);  // small moves keep the rasters cached
+            if (i < tweens) Bounce(pin, -6.0f);  // small moves keep the rasters cached
         }
         for (int i = 0; i < 30; ++i) loop.Frame(1.0 / 60.0);  // warm-up: every raster cached
     }
@@ -96,6 +96,18 @@ void BM_FrameUpdateAndRender(benchmark::State& state) {
     for (auto _ : state) app.loop.Frame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameUpdateAndRender)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same 500 nodes at rest in a window's loop, drawing only changes: the copies are collected and
+// compared, nothing is drawn. Reports the frames presented (none once it rests).
+void BM_FrameAtRestDrawingOnlyChanges(benchmark::State& state) {
+    App app(true, 0);
+    app.loop.SetDrawOnlyChanges(true);
+    app.loop.Frame(1.0 / 60.0);
+    const auto before = app.loop.FramesPresented();
+    for (auto _ : state) app.loop.Frame(1.0 / 60.0);
+    state.counters["presented"] = static_cast<double>(app.loop.FramesPresented() - before);
+}
+BENCHMARK(BM_FrameAtRestDrawingOnlyChanges)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameUpdateOnly(benchmark::State& state) {
     App app(false);

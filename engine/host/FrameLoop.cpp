@@ -16,7 +16,14 @@ void FrameLoop::Frame(double realSeconds) {
     input.BeginFrame();
     input::PointerDispatch::Main().Process(tree, input);
     tree.Step();
-    Render();
+    if (renderer && onlyChanges) {
+        if (sceneRenderer.RenderChanges(tree, *renderer)) {
+            renderer->Present();
+            ++presented;
+        }
+    } else {
+        Render();
+    }
     input.EndFrame();
 }
 
@@ -32,6 +39,7 @@ void FrameLoop::Render() {
             platform::Log::Write("share: " + saved.Error());
     }
     renderer->Present();
+    ++presented;
 }
 
 }  // namespace engine::host

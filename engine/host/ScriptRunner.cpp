@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -185,6 +186,11 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
             return Status::Failure("the scene is \"" + loop.Tree().SceneName() + "\"");
         return Success();
     }
+    if (c == "layers") {
+        if (!args.empty()) return Status::Failure("takes no arguments");
+        PrintLayers();
+        return Success();
+    }
     if (c == "log") {
         std::string text;
         for (auto& a : args) text += (text.empty() ? "" : " ") + a;
@@ -193,6 +199,23 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
         return Success();
     }
     return Status::Failure("unknown command \"" + c + "\"");
+}
+
+void ScriptRunner::PrintLayers() {
+    auto& input = input::Input::Main();
+    const double screen = std::max(1.0, static_cast<double>(input.ScreenWidth()) * input.ScreenHeight());
+    double drawn = 0.0, saved = 0.0;
+    std::printf("layers of the last frame (%s): copies drawn / left out, screens of pixels drawn / left out\n",
+                loop.Tree().SceneName().c_str());
+    for (const auto& layer : loop.Scene().Layers()) {
+        if (layer.draws == 0 && layer.hidden == 0) continue;
+        drawn += static_cast<double>(layer.pixels);
+        saved += static_cast<double>(layer.saved);
+        std::printf("  %-32s %4d / %-4d %6.2f / %.2f\n", layer.name.c_str(), layer.draws, layer.hidden,
+                    static_cast<double>(layer.pixels) / screen, static_cast<double>(layer.saved) / screen);
+    }
+    std::printf("  %-32s %16.2f / %.2f\n", "all", drawn / screen, saved / screen);
+    std::fflush(stdout);
 }
 
 platform::Result<Node*> ScriptRunner::FindPressTarget(const std::string& target) const {
@@ -364,6 +387,11 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
         float height = static_cast<float>(std::max(1, input.ScreenHeight()));
         return platform::NumberText::Float(pixels.x / width) + " " +
                platform::NumberText::Float(1.0f - pixels.y / height);
+    }
+    if (line.command == "screen") {
+        if (!line.args.empty()) return Answer::Failure("expects nothing after it");
+        auto& input = input::Input::Main();
+        return std::to_string(input.ScreenWidth()) + "x" + std::to_string(input.ScreenHeight());
     }
     static const char* const QUERIES[] = {"expect",       "expect-scene",       "expect-balance",
                                           "expect-saved", "expect-buttons-fit", "expect-setting",

@@ -67,7 +67,8 @@ public:
 
     // One line that only looks, for a host whose frames run elsewhere (a browser test drives real touches):
     // `locate T.M[i]` gives where `press` would tap, as "X Y" fractions of the screen from its top-left
-    // corner; the expect commands give "" when they hold. A failure with the reason otherwise.
+    // corner; `screen` the screen's pixel size as "WxH"; the expect commands give "" when they hold. A
+    // failure with the reason otherwise.
     platform::Result<std::string> Probe(const std::string& line);
 
     // Runs frames; also used by the host between commands.
@@ -93,6 +94,9 @@ private:
     platform::Status ExpectTargets(const std::vector<std::string>& args);
     platform::Status Shot(const std::vector<std::string>& args);
     void Tap(scene::Vector2 pixels);
+
+    // `layers`: where the last frame's pixels went, per top-level node (SceneRenderer::Layers).
+    void PrintLayers();
 
     FrameLoop& loop;
     BalanceQuery balanceQuery;

@@ -98,6 +98,10 @@ bool SdlHost::Step() {
     double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
     loop.Frame(seconds);
+#ifdef __EMSCRIPTEN__
+    if (loop.FramesPresented() != presented) WebPage::FramesPresented(loop.FramesPresented());
+#endif
+    presented = loop.FramesPresented();
     bool wantText = ui::TextInput::Focused() != nullptr;
     if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -119,7 +123,7 @@ int SdlHost::Open() {
         std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
         return 1;
     }
-    bool emulate = commandLine.width.has_value();
+    emulate = commandLine.width.has_value();
     int phoneWidth = commandLine.width.value_or(DEFAULT_WIDTH);
     int phoneHeight = commandLine.height.value_or(DEFAULT_HEIGHT);
 
@@ -129,17 +133,17 @@ int SdlHost::Open() {
     double fit = std::min({1.0, 0.92 * usable.w / phoneWidth, 0.92 * usable.h / phoneHeight});
     int windowWidth = std::max(1, static_cast<int>(phoneWidth * fit));
     int windowHeight = std::max(1, static_cast<int>(phoneHeight * fit));
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
-    // The page's viewport at the device's density; a landscape one gets a portrait box that the page
-    // letterboxes, as it does when the viewport changes later (URL bar, rotation).
+    // The page's canvas box (portrait, letterboxed in a landscape viewport), which it sets again on every
+    // change of the viewport (maq_resize).
     double pixelRatio = 1.0;
-    if (!emulate) {
-        WebPage::Viewport(windowWidth, windowHeight, pixelRatio);
-        if (windowWidth > windowHeight) windowWidth = std::max(1, windowHeight * DEFAULT_WIDTH / DEFAULT_HEIGHT);
-    }
+    if (!emulate) WebPage::CanvasBox(windowWidth, windowHeight, pixelRatio);
+#else
+    if (!emulate) flags |= SDL_WINDOW_RESIZABLE;
 #endif
     window = SDL_CreateWindow("Maquininha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
-                              SDL_WINDOW_ALLOW_HIGHDPI);
+                              flags);
     if (!window) {
         std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         return 1;
@@ -165,9 +169,42 @@ int SdlHost::Open() {
     if (!commandLine.dpi) screen.dpi = WEB_DPI_PER_PIXEL_RATIO * static_cast<float>(pixelRatio);
 #endif
     loop.SetRenderer(renderer.get());
+    loop.SetDrawOnlyChanges(true);
+#ifdef __EMSCRIPTEN__
+    WebPage::SetHost(this);
+#endif
     ApplyScreen(loop, screen);
     SDL_StopTextInput();  // on only while a text field has the focus (a phone shows its keyboard then)
     return 0;
+}
+
+void SdlHost::Resize(int width, int height) {
+    if (!window || emulate || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window, width, height);
+    // Also when only the density changed: SDL sends no event then.
+    Resized();
+}
+
+void SdlHost::Resized() {
+    loop.Invalidate();
+    if (emulate || !renderer) return;  // the logical size scales the same phone to the window
+    // The viewport of SDL's renderer follows the drawable's size.
+    SDL_RenderSetViewport(renderer->Handle(), nullptr);
+    int width = 0, height = 0, points = 0, unused = 0;
+    SDL_GetRendererOutputSize(renderer->Handle(), &width, &height);
+    SDL_GetWindowSize(window, &points, &unused);
+    if (width <= 0 || height <= 0) return;
+    pointerScale = static_cast<float>(width) / static_cast<float>(std::max(1, points));
+    float dpi = screen.dpi;
+#ifdef __EMSCRIPTEN__
+    if (!commandLine.dpi) dpi = WEB_DPI_PER_PIXEL_RATIO * pointerScale;
+#endif
+    if (width == screen.width && height == screen.height && dpi == screen.dpi) return;
+    screen.dpi = dpi;
+    screen.width = width;
+    screen.height = height;
+    renderer->BoundCaches(width, height);
+    ApplyScreen(loop, screen);
 }
 
 void SdlHost::PushPointer(input::InputEvent::Type type, int x, int y) {
@@ -183,6 +220,15 @@ void SdlHost::Handle(const SDL_Event& event) {
     using Type = input::InputEvent::Type;
     switch (event.type) {
         case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Resized();
+            else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     event.window.event == SDL_WINDOWEVENT_RESTORED)
+                loop.Invalidate();  // the window's pixels may be gone
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: loop.Invalidate(); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown = true;

@@ -21,7 +21,9 @@ namespace engine::host {
 class FrameLoop;
 
 // Runs the app in a desktop window, portrait. Without --size the screen is the window's own pixel
-// size; with --size WxH the app sees a phone of that size, drawn scaled down to fit the desktop.
+// size and follows it: a resized window (on the web, the page's canvas box after a turn of the phone)
+// gives the app the new screen size, which lays out and rasterises again; with --size WxH the app sees
+// a phone of that size, drawn scaled to the window. A frame is drawn only when something visible changed.
 // The mouse is one finger; Shift + drag lays two touches (the press point and the pointer), as a
 // player card does. Escape is the back key.
 class SdlHost {
@@ -43,8 +45,13 @@ public:
     // is closed, false when none could be shown.
     static bool ShowError(const std::string& title, const std::string& message);
 
+    // The window takes a new size in points (the page's canvas box on the web).
+    void Resize(int width, int height);
+
 private:
     int Open();
+    // The screen from the window's current size: metrics, layout, input, caches.
+    void Resized();
     void Handle(const SDL_Event& event);
     // Window coordinates (top-left origin) → app pixels (lower-left origin).
     void PushPointer(input::InputEvent::Type type, int x, int y);
@@ -52,11 +59,13 @@ private:
     FrameLoop& loop;
     const CommandLine& commandLine;
     ScreenSpec screen;
+    bool emulate = false;  // --size: a phone of fixed size scaled to the window
     SDL_Window* window = nullptr;
     std::unique_ptr<render::sdl::SdlRenderer> renderer;
     bool running = true;
-    std::uint64_t last = 0;     // the performance counter at the previous step
-    float pointerScale = 1.0f;  // renderer pixels per window point (a high-density window)
+    std::uint64_t last = 0;       // the performance counter at the previous step
+    std::uint64_t presented = 0;  // frames presented, as the page was last told
+    float pointerScale = 1.0f;    // renderer pixels per window point (a high-density window)
     bool mouseDown = false;
     bool twoTouches = false;
     scene::Vector2 pressPoint;  // where the Shift press laid its second touch

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/host/ScriptRunner.h"
+#include "engine/host/SdlHost.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/ScreenMetrics.h"
@@ -16,6 +17,7 @@
 namespace {
 
 engine::host::ScriptRunner* probeRunner = nullptr;
+engine::host::SdlHost* resizedHost = nullptr;
 
 engine::scene::Vector2 ScreenPixels(float x, float y) {
     auto& screen = engine::platform::ScreenMetrics::Main();
@@ -71,6 +73,10 @@ EMSCRIPTEN_KEEPALIVE const char* maq_probe(const char* line) {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void maq_resize(int width, int height) {
+    if (resizedHost) resizedHost->Resize(width, height);
+}
+
 }  // extern "C"
 
 namespace engine::host {
@@ -91,10 +97,21 @@ void WebPage::Quit() {
     // clang-format on
 }
 
-void WebPage::Viewport(int& width, int& height, double& pixelRatio) {
-    width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth)); });
-    height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight)); });
+void WebPage::SetHost(SdlHost* host) { resizedHost = host; }
+
+void WebPage::CanvasBox(int& width, int& height, double& pixelRatio) {
+    // The blocks are JavaScript, which the formatter would break.
+    // clang-format off
+    width = EM_ASM_INT({ return Module.maqBox ? Module.maqBox().width : Math.max(1, Math.round(window.innerWidth)); });
+    height = EM_ASM_INT({ return Module.maqBox ? Module.maqBox().height : Math.max(1, Math.round(window.innerHeight)); });
     pixelRatio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    // clang-format on
+}
+
+void WebPage::FramesPresented(std::uint64_t count) {
+    // clang-format off
+    EM_ASM({ if (Module.maqPresented) Module.maqPresented($0); }, static_cast<double>(count));
+    // clang-format on
 }
 
 }  // namespace engine::host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The C side of the web page's own script (tools/web/page): the functions it calls, exported from the
 // WebAssembly module, and the page hooks the host calls. Only the web build has them.
 //
@@ -15,11 +17,15 @@ void maq_key(int key);
 // One looking line of a test script (ScriptRunner::Probe): "ok RESULT" or "error REASON". The page's
 // browser test finds what to touch with it and checks what the app shows.
 const char* maq_probe(const char* line);
+// The page's canvas box changed (a turn of the phone, the URL bar, another density): its size in CSS
+// pixels, chosen so that times the device pixel ratio it is whole device pixels.
+void maq_resize(int width, int height);
 }
 
 namespace engine::host {
 
 class ScriptRunner;
+class SdlHost;
 
 class WebPage {
 public:
@@ -29,8 +35,12 @@ public:
     static void ShowKeyboard(bool on);
     // Tells the page the app has ended (the quit question's "Sim"): it leaves through the history.
     static void Quit();
-    // The page's viewport in CSS pixels and its device pixel ratio.
-    static void Viewport(int& width, int& height, double& pixelRatio);
+    // The host maq_resize resizes.
+    static void SetHost(SdlHost* host);
+    // The page's canvas box in CSS pixels (maqPage.box) and the device pixel ratio.
+    static void CanvasBox(int& width, int& height, double& pixelRatio);
+    // Tells the page how many frames the app has presented (maqPage.framesPresented).
+    static void FramesPresented(std::uint64_t count);
 };
 
 }  // namespace engine::host

@@ -202,6 +202,16 @@ Status FileSystem::WriteFileAtomic(const std::string& path, std::span<const std:
         ::unlink(temp.c_str());
         return Failed("cannot close", path, code);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's in-memory file system keeps a file that a rename replaced reachable by its name
+    // (stat and open find it once the new one is deleted): the old one goes first. Its writes are
+    // atomic to the page anyway, which copies the folder to IndexedDB only after the step.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return Failed("cannot replace", path, code);
+    }
+#endif
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int code = errno;
         ::unlink(temp.c_str());

@@ -38,7 +38,9 @@ public:
     // Replaces `path` with `bytes` so that at any moment the path holds either the old or the new
     // content: writes a temporary file in the same folder, syncs it, renames it over the path and
     // syncs the folder. On failure the temporary file is removed and the old file is untouched. Refuses
-    // a path that holds something other than a regular file.
+    // a path that holds something other than a regular file. On the web the old file is unlinked just
+    // before the rename (that file system would keep it reachable); no other code runs in between, and
+    // the page copies the folder to IndexedDB only afterwards.
     static Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
     // The temporary files that WriteFileAtomic makes: "NAME.tmp-" and six characters.
     static bool IsTemporaryName(const std::string& fileName);

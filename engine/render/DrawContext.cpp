@@ -64,7 +64,10 @@ void DrawContext::DrawRaster(const Raster& raster, scene::Vector2 centre, scene:
     if (std::fabs(degrees) < 0.01f) degrees = 0.0f;
     draw.angle = degrees;
     draw.flipX = mirrored;
-    renderer.Draw(*raster.texture, draw);
+    if (sink)
+        sink->Take(*raster.texture, draw);
+    else
+        renderer.Draw(*raster.texture, draw);
 }
 
 }  // namespace engine::render

@@ -17,6 +17,15 @@ struct PixelSize {
     int height = 0;
 };
 
+// Takes a frame's copies in place of the renderer (the scene renderer keeps them to compare and cull).
+class DrawSink {
+public:
+    virtual void Take(const Texture& texture, const TextureDraw& draw) = 0;
+
+protected:
+    ~DrawSink() = default;
+};
+
 // What a Drawable gets to draw its node: the renderer, the node, the map from the node's local
 // layout units (origin at its centre, y up) to screen pixels (origin top-left, y down), the tint
 // accumulated from the roots down to this node and the product of the scales from the roots down
@@ -24,14 +33,16 @@ struct PixelSize {
 class DrawContext {
 public:
     DrawContext(Renderer& renderer, const scene::Node& node, const scene::Transform2D& toPixels, scene::Color tint,
-                scene::Vector2 scale = {1.0f, 1.0f})
-        : renderer(renderer), node(node), toPixels(toPixels), tint(tint), scale(scale) {}
+                scene::Vector2 scale = {1.0f, 1.0f}, DrawSink* sink = nullptr)
+        : renderer(renderer), node(node), toPixels(toPixels), tint(tint), scale(scale), sink(sink) {}
 
     Renderer& renderer;
     const scene::Node& node;
     const scene::Transform2D toPixels;
     const scene::Color tint;
     const scene::Vector2 scale;
+    // Where the copies go instead of the renderer (null: straight to it).
+    DrawSink* const sink;
 
     TextureCache& Textures() const { return renderer.Textures(); }
     TextCache& Texts() const { return renderer.Texts(); }

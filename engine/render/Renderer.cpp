@@ -4,11 +4,47 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine::render {
+
+namespace {
+std::atomic<std::uint64_t> nextTextureSerial{1};
+}  // namespace
+
+Texture::Texture(int width, int height) : width(width), height(height), serial(nextTextureSerial++) {}
+
+PixelRect PixelRect::Intersect(const PixelRect& other) const {
+    int left = std::max(x, other.x), top = std::max(y, other.y);
+    int right = std::min(x + width, other.x + other.width), bottom = std::min(y + height, other.y + other.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool IsOpaque(const Bitmap& pixels) {
+    if (pixels.Empty()) return false;
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels.Pixels()) + static_cast<std::ptrdiff_t>(y) * pixels.Pitch());
+        for (int x = 0; x < pixels.Width(); ++x)
+            if ((row[x] >> 24) != 0xFFu) return false;
+    }
+    return true;
+}
+
+bool IsPlainWhite(const Bitmap& pixels) {
+    if (pixels.Empty()) return false;
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels.Pixels()) + static_cast<std::ptrdiff_t>(y) * pixels.Pitch());
+        for (int x = 0; x < pixels.Width(); ++x)
+            if (row[x] != 0xFFFFFFFFu) return false;
+    }
+    return true;
+}
 
 Renderer::Renderer() : textures(std::make_unique<TextureCache>(*this)), texts(std::make_unique<TextCache>(*this)) {}
 

@@ -16,23 +16,31 @@ namespace engine::render {
 class TextureCache;
 class TextCache;
 
-// Pixels uploaded to a renderer. Its size never changes.
+// Pixels uploaded to a renderer. Its size and pixels never change.
 class Texture {
 public:
     virtual ~Texture() = default;
     int Width() const { return width; }
     int Height() const { return height; }
+    // Unique among the textures of the process, never reused (a new texture at a freed one's address
+    // differs): a frame's copies compare by it.
+    std::uint64_t Serial() const { return serial; }
+    // Whether every pixel has alpha 255: a copy of it with full alpha hides what lies below.
+    virtual bool Opaque() const { return false; }
+    // Whether every pixel is opaque white: a plain rectangle in its draw colour (a veil when translucent).
+    virtual bool PlainWhite() const { return false; }
     // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).
     virtual std::size_t Bytes() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
     }
 
 protected:
-    Texture(int width, int height) : width(width), height(height) {}
+    Texture(int width, int height);
 
 private:
     int width;
     int height;
+    std::uint64_t serial;
 };
 
 // A texture and the pixel size it is drawn at: its own, or another one it is stretched to.
@@ -55,6 +63,8 @@ struct TextureDraw {
     float angle = 0.0f;
     bool flipX = false;
     scene::Color color;
+
+    friend bool operator==(const TextureDraw&, const TextureDraw&) = default;
 };
 
 // A rectangle of pixels (top-left origin, y down).
@@ -63,7 +73,20 @@ struct PixelRect {
     int y = 0;
     int width = 0;
     int height = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    PixelRect Intersect(const PixelRect& other) const;
+    bool Contains(const PixelRect& other) const {
+        return other.x >= x && other.y >= y && other.x + other.width <= x + width &&
+               other.y + other.height <= y + height;
+    }
 };
+
+// Whether every pixel of a bitmap has alpha 255.
+bool IsOpaque(const Bitmap& pixels);
+// Whether every pixel of a bitmap is opaque white (0xFFFFFFFF).
+bool IsPlainWhite(const Bitmap& pixels);
 
 // The pixels of a frame, 0xAARRGGBB, rows top to bottom.
 struct FrameImage {

@@ -4,14 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/DrawContext.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/ui/Drawable.h"
 
 namespace engine::render {
 
-void SceneRenderer::Render(scene::SceneTree& tree, Renderer& renderer) {
+void SceneRenderer::Render(scene::SceneTree& tree, Renderer& renderer) { Draw(tree, renderer, false); }
+
+bool SceneRenderer::RenderChanges(scene::SceneTree& tree, Renderer& renderer) { return Draw(tree, renderer, true); }
+
+bool SceneRenderer::Draw(scene::SceneTree& tree, Renderer& renderer, bool onlyChanges) {
     renderer.BeginFrame();
-    renderer.Clear(background);
+    Collect(tree, renderer);
+    FrameKey key{renderer.PixelWidth(), renderer.PixelHeight(), background};
+    bool changed = invalid || key != drawnKey || copies != drawn;
+    if (changed || !onlyChanges) {
+        // Before EndFrame: what the copies point at may be evicted there.
+        Replay(renderer);
+        drawn.swap(copies);
+        drawnKey = key;
+        invalid = false;
+    }
+    renderer.EndFrame();
+    return changed || !onlyChanges;
+}
+
+void SceneRenderer::Collect(scene::SceneTree& tree, Renderer& renderer) {
+    copies.clear();
+    layers.clear();
+    layers.push_back({"(screen)"});
+    layer = 0;
     scene::Vector2 screen = tree.ScreenSize();
     float width = static_cast<float>(renderer.PixelWidth()), height = static_cast<float>(renderer.PixelHeight());
     float pixelsPerUnit = screen.x > 0.0f ? width / screen.x : width / 720.0f;
@@ -25,28 +49,37 @@ void SceneRenderer::Render(scene::SceneTree& tree, Renderer& renderer) {
         int right = static_cast<int>(std::lround(width * 0.5f + half));
         frameClip = PixelRect{left, 0, right - left, renderer.PixelHeight()};
     }
+    collecting = &renderer;
     renderer.SetClip(frameClip);
-    Visit(tree.SceneRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, true);
-    Visit(tree.PersistentRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, true);
+    Visit(tree.SceneRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, 0);
+    Visit(tree.PersistentRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, 0);
     renderer.SetClip(std::nullopt);
-    renderer.EndFrame();
+    collecting = nullptr;
 }
 
 void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint,
-                          scene::Vector2 parentScale, Renderer& renderer, bool isRoot) {
+                          scene::Vector2 parentScale, Renderer& renderer, int depth) {
     if (!node.ActiveSelf() || node.IsDestroying()) return;
     scene::Color tint = parentTint * node.tint;
     if (tint.a <= 0.0f) return;  // nothing below is visible
+    bool isRoot = depth == 0;
     // The roots sit at the screen centre whatever their own placement (as WorldTransform has it).
     scene::Transform2D toPixels = isRoot ? parentToPixels * scene::RootTransform(node)
                                          : parentToPixels * scene::LocalTransform(node);
     scene::Vector2 scale = isRoot ? parentScale
                                   : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
+    // Layers: the top-level nodes and their children.
+    const int parentLayer = layer;
+    if (depth == 1 || depth == 2) {
+        layer = static_cast<int>(layers.size());
+        layers.push_back(
+            {depth == 1 ? node.name : layers[static_cast<std::size_t>(parentLayer)].name + "/" + node.name});
+    }
     if (!isRoot) {
         for (auto& component : node.Components()) {
             auto* drawable = dynamic_cast<ui::Drawable*>(component.get());
             if (!drawable || !drawable->IsLive()) continue;
-            DrawContext context(renderer, node, toPixels, tint, scale);
+            DrawContext context(renderer, node, toPixels, tint, scale, this);
             const std::optional<PixelRect> kept = renderer.Clip();
             if (node.fillScreen && frameClip) renderer.SetClip(std::nullopt);
             drawable->Draw(context);
@@ -69,13 +102,195 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
             right = std::min(right, kept->x + kept->width);
             bottom = std::min(bottom, kept->y + kept->height);
         }
-        if (right <= left || bottom <= top) return;
-        renderer.SetClip(PixelRect{left, top, right - left, bottom - top});
-        for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, false);
-        renderer.SetClip(kept);
+        if (right > left && bottom > top) {
+            renderer.SetClip(PixelRect{left, top, right - left, bottom - top});
+            for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, depth + 1);
+            renderer.SetClip(kept);
+        }
+    } else {
+        for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, depth + 1);
+    }
+    if (depth == 2) layer = parentLayer;
+}
+
+void SceneRenderer::Take(const Texture& texture, const TextureDraw& draw) {
+    copies.push_back({&texture, texture.Serial(), draw, collecting ? collecting->Clip() : std::nullopt, layer});
+}
+
+PixelRect SceneRenderer::Area(const Copy& copy, int width, int height) {
+    const TextureDraw& d = copy.draw;
+    int w = d.width > 0 ? d.width : copy.texture->Width();
+    int h = d.height > 0 ? d.height : copy.texture->Height();
+    PixelRect area{d.x, d.y, w, h};
+    if (d.angle != 0.0f) {
+        // The turned copy's bounding box.
+        float radians = d.angle * 3.14159265f / 180.0f;
+        float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+        float bw = static_cast<float>(w) * c + static_cast<float>(h) * s;
+        float bh = static_cast<float>(w) * s + static_cast<float>(h) * c;
+        float cx = static_cast<float>(d.x) + static_cast<float>(w) * 0.5f;
+        float cy = static_cast<float>(d.y) + static_cast<float>(h) * 0.5f;
+        area = {static_cast<int>(std::floor(cx - bw * 0.5f)) - 1, static_cast<int>(std::floor(cy - bh * 0.5f)) - 1,
+                static_cast<int>(std::ceil(bw)) + 2, static_cast<int>(std::ceil(bh)) + 2};
+    }
+    area = area.Intersect({0, 0, width, height});
+    if (copy.clip) area = area.Intersect(*copy.clip);
+    return area;
+}
+
+void SceneRenderer::Replay(Renderer& renderer) {
+    const int width = renderer.PixelWidth(), height = renderer.PixelHeight();
+    // A copy is hidden when a later opaque, unturned copy at full alpha covers all it touches.
+    std::vector<PixelRect> areas(copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) areas[i] = Area(copies[i], width, height);
+    hidden.assign(copies.size(), 0);
+    for (std::size_t j = copies.size(); j-- > 0;) {
+        const Copy& cover = copies[j];
+        if (cover.draw.angle != 0.0f || cover.draw.color.a < 1.0f || !cover.texture->Opaque() || areas[j].Empty())
+            continue;
+        for (std::size_t i = 0; i < j; ++i)
+            if (!hidden[i] && areas[j].Contains(areas[i])) hidden[i] = 1;
+    }
+    PlanVeils(areas, width, height);
+    renderer.Clear(background);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const Copy& copy = copies[i];
+        LayerCost& cost = layers[static_cast<std::size_t>(copy.layer)];
+        const auto touched = static_cast<std::uint64_t>(areas[i].width) * static_cast<std::uint64_t>(areas[i].height);
+        if (hidden[i] || areas[i].Empty()) {
+            ++cost.hidden;
+            cost.saved += touched;
+            continue;
+        }
+        const auto veil = std::find(veils.begin(), veils.end(), i);
+        if (veil == veils.end()) {
+            ++cost.draws;
+            cost.pixels += touched;
+            renderer.SetClip(copy.clip);
+            renderer.Draw(*copy.texture, copy.draw);
+            continue;
+        }
+        // A veil of a stack: the first one draws all of them where nothing lies between them, and each draws
+        // itself over what lies between.
+        std::uint64_t pixels = 0;
+        if (veil == veils.begin()) {
+            TextureDraw all = copy.draw;
+            all.color = veilsColour;
+            for (const PixelRect& band : veilBands) {
+                if (band.Empty()) continue;
+                renderer.SetClip(band);
+                renderer.Draw(*copy.texture, all);
+                pixels += static_cast<std::uint64_t>(band.width) * static_cast<std::uint64_t>(band.height);
+            }
+        }
+        if (!veilsBetween.Empty()) {
+            renderer.SetClip(veilsBetween);
+            renderer.Draw(*copy.texture, copy.draw);
+            pixels += static_cast<std::uint64_t>(veilsBetween.width) * static_cast<std::uint64_t>(veilsBetween.height);
+        }
+        ++cost.draws;
+        cost.pixels += pixels;
+        cost.saved += touched - std::min(touched, pixels);
+    }
+    renderer.SetClip(std::nullopt);
+}
+
+namespace {
+
+// What 8-bit "over" blending gives: the colour c at alpha a (0..255) over the value d, rounded.
+int Over(int c, int a, int d) {
+    int x = c * a + d * (255 - a) + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::optional<scene::Color> SceneRenderer::CombinedVeil(scene::Color under, scene::Color over) {
+    const int a1 = Channel(under.a), a2 = Channel(over.a);
+    const int c1[3] = {Channel(under.r), Channel(under.g), Channel(under.b)};
+    const int c2[3] = {Channel(over.r), Channel(over.g), Channel(over.b)};
+    const double exactAlpha = 255.0 - (255.0 - a1) * (255.0 - a2) / 255.0;
+    std::optional<scene::Color> best;
+    int bestError = 2;
+    // The 8-bit alpha and colours nearest to the exact ones whose one blend is furthest within a step of the
+    // two blends, over every value below.
+    for (int a = static_cast<int>(std::lround(exactAlpha)) - 1; a <= static_cast<int>(std::lround(exactAlpha)) + 1;
+         ++a) {
+        if (a <= 0 || a > 255) continue;
+        int colour[3] = {};
+        int worst = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double exact = (c2[k] * a2 + (255.0 - a2) * c1[k] * a1 / 255.0) / a;
+            int channelBest = 256;
+            for (int c = static_cast<int>(std::lround(exact)) - 1; c <= static_cast<int>(std::lround(exact)) + 1; ++c) {
+                if (c < 0 || c > 255) continue;
+                int error = 0;
+                for (int d = 0; d < 256 && error < channelBest; ++d)
+                    error = std::max(error, std::abs(Over(c, a, d) - Over(c2[k], a2, Over(c1[k], a1, d))));
+                if (error < channelBest) {
+                    channelBest = error;
+                    colour[k] = c;
+                }
+            }
+            worst = std::max(worst, channelBest);
+        }
+        if (worst < bestError) {
+            bestError = worst;
+            best = scene::Color{colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, a / 255.0f};
+        }
+    }
+    return best;
+}
+
+void SceneRenderer::PlanVeils(const std::vector<PixelRect>& areas, int width, int height) {
+    veils.clear();
+    veilBands.clear();
+    veilsBetween = {};
+    const PixelRect frame{0, 0, width, height};
+    auto isVeil = [&](std::size_t i) {
+        const Copy& copy = copies[i];
+        return !hidden[i] && areas[i] == frame && copy.draw.angle == 0.0f && copy.texture->PlainWhite() &&
+               copy.draw.color.a > 0.0f && copy.draw.color.a < 1.0f;
+    };
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (isVeil(i)) found.push_back(i);
+    if (found.size() < 2) return;
+    // What lies between the first veil and the last: its bounding box.
+    PixelRect between;
+    for (std::size_t i = found.front() + 1; i < found.back(); ++i) {
+        if (hidden[i] || areas[i].Empty() || std::find(found.begin(), found.end(), i) != found.end()) continue;
+        const PixelRect& a = areas[i];
+        if (between.Empty()) {
+            between = a;
+            continue;
+        }
+        const int left = std::min(between.x, a.x), top = std::min(between.y, a.y);
+        const int right = std::max(between.x + between.width, a.x + a.width);
+        const int bottom = std::max(between.y + between.height, a.y + a.height);
+        between = {left, top, right - left, bottom - top};
+    }
+    if (between == frame) return;  // nothing is left where the veils lie on each other alone
+    scene::Color all = copies[found.front()].draw.color;
+    for (std::size_t k = 1; k < found.size(); ++k) {
+        auto combined = CombinedVeil(all, copies[found[k]].draw.color);
+        if (!combined) return;
+        all = *combined;
+    }
+    veils = std::move(found);
+    veilsColour = all;
+    veilsBetween = between;
+    if (between.Empty()) {
+        veilBands.push_back(frame);
         return;
     }
-    for (auto& child : node.Children()) Visit(*child, toPixels, tint, scale, renderer, false);
+    const int right = between.x + between.width, bottom = between.y + between.height;
+    veilBands = {{0, 0, width, between.y},
+                 {0, bottom, width, height - bottom},
+                 {0, between.y, between.x, between.height},
+                 {right, between.y, width - right, between.height}};
 }
 
 }  // namespace engine::render

@@ -55,6 +55,9 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
+    // The screen's size changed (a window resized, a phone turned); called on every awoken component in
+    // creation order, after the screen metrics and the roots have the new size.
+    virtual void OnScreenChanged() {}
 
     // Deep copy support: a fresh component of the same type (fields copied by the type registry).
     virtual std::unique_ptr<Component> CloneEmpty() const = 0;

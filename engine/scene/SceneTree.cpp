@@ -42,6 +42,7 @@ SceneTree* SceneTree::Current() { return currentTree; }
 void SceneTree::SetCurrent(SceneTree* tree) { currentTree = tree; }
 
 void SceneTree::SetScreenSize(Vector2 layoutSize) {
+    const bool changed = !(layoutSize.x == screenSize.x && layoutSize.y == screenSize.y);
     screenSize = layoutSize;
     Vector2 frame = layoutSize;
     contentScale = 1.0f;
@@ -59,6 +60,12 @@ void SceneTree::SetScreenSize(Vector2 layoutSize) {
     };
     sceneRoot->Visit(refresh);
     persistentRoot->Visit(refresh);
+    if (!changed) return;
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->awoken && c->node && !c->node->IsDestroying()) c->OnScreenChanged();
+    }
 }
 
 Vector2 SceneTree::FrameMargin() const {

@@ -50,7 +50,8 @@ public:
     // rest is clipped to the frame when drawn and takes no touches outside it.
     static constexpr float DESIGN_WIDTH = 720.0f;
     static constexpr float DESIGN_HEIGHT = 1280.0f;
-    // The whole screen in layout units (720 wide, height by the aspect ratio); the roots take the frame.
+    // The whole screen in layout units (720 wide, height by the aspect ratio); the roots take the frame,
+    // nodes that fill their parent follow, and on a change every awoken component hears OnScreenChanged.
     void SetScreenSize(Vector2 layoutSize);
     Vector2 ScreenSize() const { return screenSize; }
     // The frame the layouts see: the roots' size, in their own units.

@@ -19,15 +19,27 @@ void CardPosition::Describe(engine::scene::ComponentType<CardPosition>& t) {
 }
 
 void CardPosition::Start() {
+    log.clear();
+    logHeaderLength = 0;
+    WriteLogHeader();
+}
+
+void CardPosition::OnScreenChanged() {
+    if (HasStarted()) WriteLogHeader();
+}
+
+void CardPosition::WriteLogHeader() {
     auto& metrics = engine::platform::ScreenMetrics::Main();
     float dpi = metrics.Dpi();
     int width = metrics.PixelWidth();
     // A screen without a width (not yet known) shows a ratio of 0 instead of dividing by zero.
     float ratio = width > 0 ? 720.0f / static_cast<float>(width) : 0.0f;
-    log = "\nwidthInches: " + NumberText::Float(WIDTH_INCHES) + "\ndpi: " + NumberText::Float(dpi) +
-          "\nwidthPixel: " + NumberText::Float(dpi * WIDTH_INCHES) + "\nScreenWidth: " + NumberText::Int(width) +
-          "\nRatio: " + NumberText::Float(ratio);
-    logHeaderLength = log.size();
+    std::string header = "\nwidthInches: " + NumberText::Float(WIDTH_INCHES) + "\ndpi: " + NumberText::Float(dpi) +
+                         "\nwidthPixel: " + NumberText::Float(dpi * WIDTH_INCHES) +
+                         "\nScreenWidth: " + NumberText::Int(width) + "\nRatio: " + NumberText::Float(ratio);
+    // The angles read so far stay below the new header.
+    log = header + log.substr(std::min(logHeaderLength, log.size()));
+    logHeaderLength = header.size();
     if (auto* text = textLog.Get()) text->SetText(log);
 }
 

@@ -63,6 +63,8 @@ public:
 
     // Builds and shows the diagnostic text.
     void Start() override;
+    // A new screen size: the text's header tells it.
+    void OnScreenChanged() override;
     // The frame step: keys, classification, acceptance, delivery.
     void Update() override;
 
@@ -90,6 +92,8 @@ public:
 private:
     void Classify(const engine::input::Input& input);
     void AppendAngleToLog(float angle);
+    // The diagnostic text's header from the screen metrics, before the angles read so far.
+    void WriteLogHeader();
 
     std::size_t logHeaderLength = 0;
 };

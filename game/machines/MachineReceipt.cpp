@@ -56,6 +56,23 @@ bool MachineReceipt::TakeTap(const Node* buttons) {
     return false;
 }
 
+void MachineReceipt::Refit(Node* body, Node* paper, bool printed) {
+    if (!body) return;
+    const float m = MachineScale();
+    body->scale = {m, m, m};
+    if (printed) {
+        // The body's way down ends at the same place whatever the scale.
+        if (paper) {
+            engine::anim::TweenService::Main().CancelAll(*paper);
+            paper->position.y = PaperTargetY(m);
+            const float s = 0.9f / m;
+            paper->scale = {s, s, s};
+        }
+        return;
+    }
+    body->position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
+}
+
 bool MachineReceipt::IsTakenAway(const Node& screen) {
     ManagerGame* table = ManagerGame::Instance;
     if (!table || table->step >= 3) return false;

@@ -48,6 +48,10 @@ public:
     // A tap on a receipt button: false, with the soft refusal sound, while the printed bar is not yet
     // live; true otherwise (also before any print, when only code calls the handlers).
     static bool TakeTap(const Node* buttons);
+    // After a screen change, what a fresh start at the new size shows: the body takes the new machine
+    // scale and, unless printed, its place from it (also as the end of a move there); a printed paper
+    // takes its end place and size for that scale at once (its moves carry no completion call).
+    static void Refit(Node* body, Node* paper, bool printed);
     // The table has gone back below step 3 while `screen` is still kept as its step-3 or step-4 screen.
     static bool IsTakenAway(const Node& screen);
     // Hides the table's back button when there is a table.

@@ -57,11 +57,19 @@ void ScreenBalanceMachine::Start() {
         DisableUnusedColors();
     }
 
+    PlaceMachine(0.0f);
+}
+
+void ScreenBalanceMachine::OnScreenChanged() {
+    if (HasStarted()) PlaceMachine(posCorrective);
+}
+
+void ScreenBalanceMachine::PlaceMachine(float lowered) {
     scaleCorrective = MachineScale();
     posCorrective = (1.0f - scaleCorrective) * POS_FACTOR;
     if (Node* machine = machineTransform.Get()) {
         machine->scale = {scaleCorrective, scaleCorrective, scaleCorrective};
-        machine->position.y -= posCorrective * ManagerScene::CAMERA_PIXEL_PER_METER;
+        machine->position.y -= (posCorrective - lowered) * ManagerScene::CAMERA_PIXEL_PER_METER;
         if (Node* message = messageHolder.Get())
             message->position.y = machine->position.y + machine->size.y * scaleCorrective * 0.5f + MESSAGE_GAP;
     }

@@ -57,6 +57,8 @@ public:
     // The first frame: reader callback and arming, the mode's instruction and controls, the machine
     // scaled to the machine scale and lowered by posCorrective.
     void Start() override;
+    // A new screen size: scaled and lowered again as a fresh start at that size.
+    void OnScreenChanged() override;
 
     // A colour presented by the reader or by a colour button.
     void OnReadCard(ColorPinType pinColor);
@@ -73,6 +75,9 @@ public:
 
     // The machine scale of the display (the scene manager's, or measured when there is none).
     static float MachineScale();
+    // Scales the machine to the machine scale and lowers it by posCorrective, from a place already
+    // lowered by `lowered`; the message sits above it.
+    void PlaceMachine(float lowered);
 
 private:
     bool IsOnShow() const;

@@ -360,6 +360,11 @@ float ScreenMachine::BodyY() const {
     return MachineReceipt::MachineScale() * MachineReceipt::MACHINE_POS_FACTOR + MachineReceipt::MACHINE_POS_OFFSET;
 }
 
+void ScreenMachine::OnScreenChanged() {
+    if (!HasStarted() || isFinished) return;  // Start places the body; a finished machine is leaving
+    MachineReceipt::Refit(rectTransMachine.Get(), rectTransPaper.Get(), hasPrinted);
+}
+
 float ScreenMachine::PaperTargetY(float s) { return MachineReceipt::PaperTargetY(s); }
 
 void ScreenMachine::PrintPaper() {

@@ -146,6 +146,8 @@ public:
 
     // The first frame: step 1, reader callback, mode texts and buttons, body scaled and placed.
     void Start() override;
+    // A new screen size: the body and a printed receipt as a fresh start at that size shows them.
+    void OnScreenChanged() override;
 
     // The paper's final anchored vertical position for a body of vertical scale s.
     static float PaperTargetY(float s);

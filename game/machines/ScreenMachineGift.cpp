@@ -127,6 +127,13 @@ void ScreenMachineGift::Start() {
     }
 }
 
+void ScreenMachineGift::OnScreenChanged() {
+    if (!HasStarted() || IsClosed()) return;  // Start places the body; a closed machine is leaving
+    Node* body = rectTransMachine.Get();
+    MachineReceipt::Refit(body, rectTransPaper.Get(), hasPrinted);
+    if (body && !hasPrinted) posCardMachineUp = {body->position.x, body->position.y, 0.0f};
+}
+
 void ScreenMachineGift::BindReader() {
     if (CardPosition* reader = cardPosition.Get()) {
         Handle<ScreenMachineGift> self(this);

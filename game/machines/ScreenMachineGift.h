@@ -121,6 +121,8 @@ public:
 
     // The first frame: step 1, reader callback, mode texts and buttons, body scaled and placed.
     void Start() override;
+    // A new screen size: the body and a printed receipt as a fresh start at that size shows them.
+    void OnScreenChanged() override;
 
     // The share each giver pays: `total` over `givers`, truncated toward zero (0 without givers).
     static std::int64_t Share(std::int64_t total, std::int64_t givers);

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphemes.h"
 #include "game/core/NodeHandles.h"
 #include "game/core/Player.h"
+#include "game/machines/MachineReceipt.h"
 #include "game/popups/ManagerPopup.h"
 #include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
@@ -159,6 +160,23 @@ void ScreenNewPlayer::Start() {
         machine->scale = {m, m, m};
         machine->position.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
         POS_CARD_MACHINE_UP = {machine->position.x, machine->position.y, 0.0f};
+    }
+}
+
+void ScreenNewPlayer::OnScreenChanged() {
+    Node* machine = rectTransMachine.Get();
+    if (!HasStarted() || !machine || stage == Stage::Finished) return;  // Start places it; finished: leaving
+    auto& tweens = TweenService::Main();
+    const bool rising = tweens.IsRunning(machineUp);
+    const float y = machine->position.y;
+    MachineReceipt::Refit(machine, rectTransPaper.Get(), stage == Stage::Printed);
+    const float m = machine->scale.y;
+    POS_CARD_MACHINE_UP.y = m * MACHINE_POS_FACTOR + MACHINE_POS_OFFSET;
+    if (rising) {
+        // On its way back up: it goes on from where it stands to the new place.
+        machine->position.y = y;
+        tweens.CancelAll(*machine);
+        machineUp = tweens.Move(*this, *machine, POS_CARD_MACHINE_UP, 1.0f);
     }
 }
 
@@ -406,7 +424,7 @@ void ScreenNewPlayer::OnClickRedo() {
     });
     if (Node* machine = rectTransMachine.Get()) {
         TweenService::Main().CancelAll(*machine);
-        TweenService::Main().Move(*this, *machine, POS_CARD_MACHINE_UP, 1.0f, {.delay = 1.0f});
+        machineUp = TweenService::Main().Move(*this, *machine, POS_CARD_MACHINE_UP, 1.0f, {.delay = 1.0f});
     }
 }
 

@@ -116,6 +116,8 @@ public:
 
     // The first frame: name step, reader callback, limits, mode, free colours, machine scaled and placed.
     void Start() override;
+    // A new screen size: the machine and a printed receipt as a fresh start at that size shows them.
+    void OnScreenChanged() override;
 
     void OnClickNext();
     // The name field changed: at the limit the status line says so; below it the note goes.
@@ -161,6 +163,7 @@ private:
     std::string TypedName() const;
 
     Stage stage = Stage::Name;
+    std::uint64_t machineUp = 0;  // the tween of the machine's way back up after a redo
     // Bumped whenever a pending re-arming must no longer take effect.
     std::uint64_t armGeneration = 0;
 };

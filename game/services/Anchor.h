@@ -33,6 +33,8 @@ public:
     // Places the node; a type outside the table raises "!!! ERRO !!! Anchor - Tipo de âncora inexistente"
     // and leaves the node where it was.
     void Awake() override;
+    // Placed again on a new screen size.
+    void OnScreenChanged() override { Awake(); }
 
     // The world point (x, y) of an anchor type for half extents w and h; throws for a type outside the table.
     static engine::scene::Vector2 PointOf(AnchorType type, float w, float h);

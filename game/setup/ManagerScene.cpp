@@ -47,6 +47,14 @@ ManagerScene::Metrics ManagerScene::Measure(float pixelWidth, float pixelHeight,
 void ManagerScene::Awake() {
     if (!ClaimInstance(Instance, *this)) return;
     engine::platform::Device::Main().SetKeepScreenOn(true);
+    MeasureScreen();
+}
+
+void ManagerScene::OnScreenChanged() {
+    if (Instance == this) MeasureScreen();
+}
+
+void ManagerScene::MeasureScreen() {
     auto& screen = engine::platform::ScreenMetrics::Main();
     auto m = Measure(static_cast<float>(screen.PixelWidth()), static_cast<float>(screen.PixelHeight()), screen.Dpi());
     vistaWidth = m.vistaWidth;

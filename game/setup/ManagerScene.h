@@ -39,6 +39,8 @@ public:
     static void Describe(engine::scene::ComponentType<ManagerScene>& type);
     void Awake() override;
     void OnDestroy() override;
+    // A new screen size (a turned phone, a resized window): measured again.
+    void OnScreenChanged() override;
 
     // Clears the pause, logs "-> NAME" and asks for the scene, which replaces the current one after
     // the calling handler returns. A value without a scene raises after logging.
@@ -57,6 +59,10 @@ public:
         float machineScale;
     };
     static Metrics Measure(float pixelWidth, float pixelHeight, float dpi);
+
+private:
+    // vista* and machineScale from the screen metrics.
+    void MeasureScreen();
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/recording/RecordingAudioDevice.h"
 #include "engine/host/FrameLoop.h"
+#include "engine/host/HostSetup.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
 #include "engine/platform/ScreenMetrics.h"
@@ -65,6 +66,10 @@ public:
     }
     // As many frames as fit in the time, to the nearest frame.
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
+    // A new screen, as a resized window or a turned phone gives it to the app.
+    void Resize(int pixelWidth, int pixelHeight, float dpi) {
+        engine::host::ApplyScreen(*loop, {pixelWidth, pixelHeight, dpi});
+    }
 
     // A finger event at a point in layout units (screen centre origin, y up).
     static void Finger(engine::input::InputEvent::Type type, engine::scene::Vector2 layout, std::int64_t finger = 1) {

@@ -49,7 +49,7 @@ function(maq_web_app target)
   file(WRITE "${functions}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(${target} PRIVATE ${preload} -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${functions}"
-    "-sEXPORTED_FUNCTIONS=_main,_maq_text_field_at,_maq_type,_maq_key,_maq_probe"
+    "-sEXPORTED_FUNCTIONS=_main,_maq_text_field_at,_maq_type,_maq_key,_maq_probe,_maq_resize"
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency")
   file(GLOB_RECURSE layout_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/layouts/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${layout_files})

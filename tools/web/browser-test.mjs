@@ -14,13 +14,26 @@ const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
 const LONG = 90000;   // loading the page, the first frame
 const STEP = 20000;   // one step of a flow (animations take a second or two)
 
+// The baseline a user's frames compare with: a page that only clears a WebGL canvas of the app's size.
+const CLEARED_CANVAS = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; } canvas { display: block; }</style></head><body>
+<canvas id="c"></canvas><script>
+const c = document.getElementById('c');
+c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
+c.style.width = innerWidth + 'px'; c.style.height = innerHeight + 'px';
+const gl = c.getContext('webgl');
+window.cleared = { frames: 0 };
+function frame() { gl.clearColor(0.16, 0.39, 0.31, 1); gl.clear(gl.COLOR_BUFFER_BIT); cleared.frames++; requestAnimationFrame(frame); }
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 // --- A DevTools client over the pipe: JSON messages separated by NUL bytes ------------------------
 class Browser {
   constructor() {
     const args = ['--headless=new', '--remote-debugging-pipe', '--no-sandbox', '--no-first-run',
       '--no-default-browser-check', '--disable-background-networking', '--disable-extensions',
       '--disable-sync', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`, 'about:blank'];
+      '--autoplay-policy=document-user-activation-required', `--user-data-dir=${profileDir}`, 'about:blank'];
     this.process = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     this.stderr = '';
     this.process.stderr.on('data', (d) => { this.stderr = (this.stderr + d).slice(-4000); });
@@ -176,16 +189,48 @@ class Phone {
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
     return file;
   }
+  async viewport(width, height, deviceScaleFactor) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
+  }
+  // The canvas's buffer and its box on the page in device pixels; `exact` when they are the same pixels
+  // (size and place on the device's pixel grid).
+  async canvasPixels() {
+    const c = await this.eval(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+      const d = window.devicePixelRatio; return { width: c.width, height: c.height, boxWidth: r.width * d,
+      boxHeight: r.height * d, left: r.left * d, top: r.top * d, ratio: d }; })()`);
+    const whole = (v) => Math.abs(v - Math.round(v)) < 1e-6;
+    c.exact = c.boxWidth === c.width && c.boxHeight === c.height && whole(c.left) && whole(c.top);
+    return c;
+  }
+  // Waits until the canvas's buffer is its box at the device's density, the app drawn at that size.
+  async sharpAt(what) {
+    const c = await this.waitFor(`the canvas to be whole device pixels ${what}`, async () => {
+      const c = await this.canvasPixels();
+      if (!c.exact) return { ok: false, result: c };
+      const screen = await this.probe('screen');
+      return screen.ok && screen.result === `${c.width}x${c.height}` ? c : { ok: false, result: { c, screen } };
+    });
+    return c;
+  }
+  // The intervals between the page's animation frames over n frames, in ms.
+  frameIntervals(n) {
+    return this.eval(`new Promise((done) => { const t = []; let last = 0; const f = (now) => {
+      if (last) t.push(now - last); last = now; if (t.length >= ${n}) done(t); else requestAnimationFrame(f); };
+      requestAnimationFrame(f); })`);
+  }
+  // The page being left is marked, so that its first frame is not taken for the new page's.
   async open(address) {
+    await this.eval('window.maqLeft = true').catch(() => {});
     await this.send('Page.navigate', { url: address });
     await this.started();
   }
   async reload() {
+    await this.eval('window.maqLeft = true');
     await this.send('Page.reload', { ignoreCache: false });
     await this.started();
   }
   async started() {
-    await this.waitFor('the first frame', () => this.eval(`!!(window.maqPage && maqPage.firstFrame > 0)`), LONG);
+    await this.waitFor('the first frame', () => this.eval(`!window.maqLeft && !!(window.maqPage && maqPage.firstFrame > 0)`), LONG);
   }
   async savesSettled(after) {
     return this.waitFor('the saves to reach IndexedDB',
@@ -197,6 +242,7 @@ async function openPhone(browser) {
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   const phone = new Phone(browser, sessionId);
+  phone.targetId = targetId;
   await phone.send('Page.enable');
   await phone.send('Runtime.enable');
   await phone.send('Emulation.setDeviceMetricsOverride', VIEWPORT);
@@ -205,8 +251,13 @@ async function openPhone(browser) {
 }
 
 // --- The flows ------------------------------------------------------------------------------------
-const figures = {};
+const figures = { targets: {} };
 const steps = [];
+// Speed figures are measured and told, not failed on: the machine may be shared.
+function target(what, met, value) {
+  figures.targets[what] = `${met ? 'met' : 'NOT met'}: ${value}`;
+  console.log(`     ${met ? 'met    ' : 'NOT met'} ${what}: ${value}`);
+}
 async function step(name, body) {
   const start = Date.now();
   await body();
@@ -223,6 +274,75 @@ async function registerByColour(phone, name, colourButton) {
     await phone.tap('ScreenNewPlayer.OnClickNext');
     await phone.tap(colourButton);
   };
+}
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+function percentile95(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length * 0.95)];
+}
+
+// While a receipt prints (90 frames): the app's step times and the page's frame intervals.
+async function receiptFigures(phone, name) {
+  await phone.eval('maqPage.stepTimes.length = 0');
+  const intervals = await phone.frameIntervals(90);
+  const times = await phone.eval('maqPage.stepTimes.slice()');
+  figures[`${name}Frames`] = times.length;
+  figures[`${name}StepMedianMs`] = +median(times).toFixed(2);
+  figures[`${name}StepP95Ms`] = +percentile95(times).toFixed(2);
+  figures[`${name}FrameIntervalMedianMs`] = +median(intervals).toFixed(2);
+  figures[`${name}FrameIntervalP95Ms`] = +percentile95(intervals).toFixed(2);
+}
+
+// From the game mode's screen to the table: Ana (red) and Beto (green) typed, no card, the usual amount.
+async function newMatchByColour(phone, shots = false) {
+  await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
+  await phone.tap('ConfigChooseGameMode.OnClickConfirm');
+  await phone.scene('ChooseCardMode');
+  await phone.tap('ConfigChooseCardMode.OnClickWithoutCard');
+  await phone.scene('RegisterPlayers');
+  const finishAna = await registerByColour(phone, 'Ana', 'ScreenNewPlayer.OnClickPointRed');
+  if (shots) await phone.shot('02_registration_keyboard');
+  await finishAna();
+  await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
+  const finishBeto = await registerByColour(phone, 'Beto', 'ScreenNewPlayer.OnClickPointGreen');
+  await finishBeto();
+  await phone.expect('expect ScreenNewPlayer.textPlayerName "Beto"');
+  await phone.expect('expect ScreenNewPlayer.textRegisteredPlayers[0] "Ana"');
+  await phone.tap('ScreenNewPlayer.OnClickStartMatch');
+  await phone.scene('ChangeValue');
+  await phone.tap('ConfigChangeValue.OnClickContinue');
+  await phone.scene('Game');
+  await phone.expect('expect-balance Red 10000');
+  await phone.expect('expect-balance Green 10000');
+  await phone.tap('ManagerGame.OnClickStart');
+}
+
+// A payment of `digits` to the bank by the red player, its receipt closed.
+async function payBank(phone, digits) {
+  await phone.tap('ManagerGame.OnClickPayBank');
+  for (const digit of digits) await phone.tap(`ScreenInputValue.OnClick${digit}`);
+  await phone.tap('ScreenInputValue.OnClickOk');
+  await phone.tap('ScreenMachine.OnClickPointRed');
+  await phone.tap('ScreenMachine.OnClickDone');
+}
+
+// From the main menu, JOGAR must lead to the set-up: no saved match is offered.
+async function playLeadsToSetUp(phone) {
+  await phone.scene('MainMenu');
+  await phone.tap('ConfigMainMenu.OnClickPlay');
+  const where = await phone.waitFor('the set-up or a resume offer', async () => {
+    if ((await phone.probe('expect-scene ChooseGameMode')).ok) return 'set-up';
+    if ((await phone.probe('locate PopupSavedGameFound.OnClickYes')).ok) return 'offer';
+    return { ok: false, result: 'neither yet' };
+  });
+  if (where !== 'set-up') {
+    const name = await phone.probe('expect PopupSavedGameFound.names[0] ""');
+    throw new Error(`JOGAR offers the finished match again (${name.result})`);
+  }
 }
 
 async function run() {
@@ -244,32 +364,68 @@ async function run() {
       if (fs.statSync(file).size < 40000) throw new Error(`${file} is nearly empty: no art drawn?`);
     });
 
+    await step('nothing is drawn while nothing moves; frames as often as a cleared canvas', async () => {
+      // The cleared-canvas page of the same size, in another tab of the same run.
+      const blank = await openPhone(browser);
+      await blank.send('Page.navigate', { url: `data:text/html;base64,${Buffer.from(CLEARED_CANVAS).toString('base64')}` });
+      await blank.waitFor('the cleared canvas', () => blank.eval(`!!window.cleared && cleared.frames > 30`), LONG);
+      await blank.send('Target.activateTarget', { targetId: blank.targetId }).catch(() => {});
+      const baseline = median(await blank.frameIntervals(120));
+      await blank.send('Page.close');
+      await phone.send('Page.bringToFront');
+      figures.clearedCanvasFrameMedianMs = +baseline.toFixed(2);
+      const menu = median(await phone.frameIntervals(120));
+      figures.idleMenuFrameMedianMs = +menu.toFixed(2);
+      target('idle menu frame interval equal to the cleared canvas\'s', menu <= baseline * 1.1 + 0.5, `${menu} ms against ${baseline} ms`);
+      const before = await phone.eval('maqPage.framesPresented');
+      await new Promise((r) => setTimeout(r, 2000));
+      const idle = (await phone.eval('maqPage.framesPresented')) - before;
+      figures.idleMenuFramesPresentedIn2s = idle;
+      if (idle > 3) throw new Error(`the idle menu presented ${idle} frames in 2 s`);
+    });
+
+    await step('a turn of the phone keeps the canvas on whole device pixels', async () => {
+      const fresh = await phone.shot('01b_menu_fresh');
+      await phone.viewport(844, 390, 3);
+      const landscape = await phone.sharpAt('in landscape');
+      if (landscape.width >= landscape.height) throw new Error(`the landscape box is not portrait: ${JSON.stringify(landscape)}`);
+      await phone.frames(10);
+      await phone.shot('01c_menu_landscape');
+      await phone.viewport(390, 844, 3);
+      const portrait = await phone.sharpAt('turned back to portrait');
+      if (portrait.width !== 1170 || portrait.height !== 2532) throw new Error(`turned back, the canvas is ${portrait.width}x${portrait.height}`);
+      await phone.frames(10);
+      const turned = await phone.shot('01d_menu_turned');
+      if (!fs.readFileSync(turned).equals(fs.readFileSync(fresh))) throw new Error(`${turned} differs from a fresh load (${fresh})`);
+      for (const [w, h, d] of [[412, 915, 2.625], [393, 873, 1.75]]) {
+        await phone.viewport(w, h, d);
+        const c = await phone.sharpAt(`at ${w}x${h}@${d}`);
+        figures[`canvasAt${w}x${h}@${d}`] = `${c.width}x${c.height}`;
+        await phone.frames(10);
+        const shot = await phone.shot(`01e_menu_${w}x${h}`);
+        // The same at a fresh load of that size.
+        await phone.reload();
+        await phone.scene('MainMenu');
+        await phone.sharpAt(`freshly loaded at ${w}x${h}@${d}`);
+        await phone.frames(30);
+        const again = await phone.shot(`01f_menu_${w}x${h}_fresh`);
+        if (!fs.readFileSync(again).equals(fs.readFileSync(shot))) throw new Error(`${shot} differs from a fresh load (${again})`);
+      }
+      await phone.viewport(VIEWPORT.width, VIEWPORT.height, VIEWPORT.deviceScaleFactor);
+      await phone.reload();
+      await phone.scene('MainMenu');
+      await phone.sharpAt('back at 390x844@3');
+    });
+
     await step('a new match by colour, two names typed on the keyboard', async () => {
       const audio = `(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`;
       figures.audioBeforeTheFirstTap = await phone.eval(audio);
+      if (figures.audioBeforeTheFirstTap !== 'suspended')
+        throw new Error(`before any tap the sound is "${figures.audioBeforeTheFirstTap}", not suspended: the check below proves nothing`);
       await phone.tap('ConfigMainMenu.OnClickPlay');
       await phone.waitFor('the sound to start with the first tap', async () => (await phone.eval(audio)) === 'running');
       await phone.scene('ChooseGameMode');
-      await phone.tap('PopupNewMod.OnClickClose').catch(() => {});
-      await phone.tap('ConfigChooseGameMode.OnClickConfirm');
-      await phone.scene('ChooseCardMode');
-      await phone.tap('ConfigChooseCardMode.OnClickWithoutCard');
-      await phone.scene('RegisterPlayers');
-      const finishAna = await registerByColour(phone, 'Ana', 'ScreenNewPlayer.OnClickPointRed');
-      await phone.shot('02_registration_keyboard');
-      await finishAna();
-      await phone.tap('ScreenNewPlayer.OnClickRegisterAnother');
-      const finishBeto = await registerByColour(phone, 'Beto', 'ScreenNewPlayer.OnClickPointGreen');
-      await finishBeto();
-      await phone.expect('expect ScreenNewPlayer.textPlayerName "Beto"');
-      await phone.expect('expect ScreenNewPlayer.textRegisteredPlayers[0] "Ana"');
-      await phone.tap('ScreenNewPlayer.OnClickStartMatch');
-      await phone.scene('ChangeValue');
-      await phone.tap('ConfigChangeValue.OnClickContinue');
-      await phone.scene('Game');
-      await phone.expect('expect-balance Red 10000');
-      await phone.expect('expect-balance Green 10000');
-      await phone.tap('ManagerGame.OnClickStart');
+      await newMatchByColour(phone, true);
       await phone.frames(20);
       await phone.shot('03_table');
     });
@@ -281,19 +437,23 @@ async function run() {
       await phone.tap('ScreenInputValue.OnClickOk');
       const syncs = await phone.eval('maqPage.syncs');
       await phone.tap('ScreenMachine.OnClickPointRed');
-      // The receipt prints: the app's frame times meanwhile.
-      await phone.eval('maqPage.stepTimes.length = 0');
-      await phone.frames(90);
-      const times = (await phone.eval('maqPage.stepTimes.slice()')).sort((a, b) => a - b);
-      figures.receiptFrames = times.length;
-      figures.receiptFrameMedianMs = +times[Math.floor(times.length / 2)].toFixed(2);
-      figures.receiptFrameP95Ms = +times[Math.floor(times.length * 0.95)].toFixed(2);
+      // The receipt prints: the app's frame times and the page's frame intervals meanwhile.
+      await receiptFigures(phone, 'receipt');
+      const receipt = figures.receiptFrameIntervalMedianMs, baseline = figures.clearedCanvasFrameMedianMs;
+      target('receipt frame interval at most twice the cleared canvas\'s', receipt <= 2 * baseline, `${receipt} ms against ${baseline} ms`);
       await phone.settled('ScreenMachine.OnClickDone');
       await phone.frames(30);
       await phone.shot('04_receipt');
       await phone.tap('ScreenMachine.OnClickDone');
       await phone.expect('expect-balance Red 9800');
       await phone.savesSettled(syncs);
+      // The table at rest draws nothing.
+      await phone.frames(120);
+      const before = await phone.eval('maqPage.framesPresented');
+      await new Promise((r) => setTimeout(r, 5000));
+      figures.idleTableFramesPresentedIn5s = (await phone.eval('maqPage.framesPresented')) - before;
+      if (figures.idleTableFramesPresentedIn5s > 5)
+        throw new Error(`the idle table presented ${figures.idleTableFramesPresentedIn5s} frames in 5 s`);
     });
 
     await step('a reload offers the match with its balances', async () => {
@@ -323,6 +483,53 @@ async function run() {
       const state = await phone.eval('[location.pathname, history.state && history.state.maquininha, history.length]');
       if (state[1] !== true) throw new Error(`after the back button the page lost its history entry: ${JSON.stringify(state)}`);
       if (state[2] !== before) throw new Error(`the history grew from ${before} to ${state[2]}`);
+    });
+
+    await step('with the CPU four times slower', async () => {
+      await phone.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      try {
+        await phone.reload();
+        figures.throttledFirstFrameMs = await phone.eval('Math.round(maqPage.firstFrame)');
+        figures.throttledStartMs = await phone.eval('maqPage.times');
+        await phone.scene('MainMenu');
+        await phone.tap('ConfigMainMenu.OnClickPlay');
+        await phone.tap('PopupSavedGameFound.OnClickYes');
+        await phone.scene('Game');
+        await phone.tap('ManagerGame.OnClickStart');
+        await phone.tap('ManagerGame.OnClickPayBank');
+        await phone.tap('ScreenInputValue.OnClick1');
+        await phone.tap('ScreenInputValue.OnClickOk');
+        await phone.tap('ScreenMachine.OnClickPointRed');
+        await receiptFigures(phone, 'throttledReceipt');
+        await phone.tap('ScreenMachine.OnClickDone');
+        await phone.expect('expect-balance Red 9799');
+      } finally {
+        await phone.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      }
+      target('4x throttled: first frame within 3 s', figures.throttledFirstFrameMs <= 3000, `${figures.throttledFirstFrameMs} ms`);
+      target('4x throttled: receipt step p95 within 8 ms', figures.throttledReceiptStepP95Ms <= 8, `${figures.throttledReceiptStepP95Ms} ms`);
+    });
+
+    await step('a match finished by its final balance does not come back', async () => {
+      // Saves over saves (a payment), then the final balance ends the match and erases it.
+      await payBank(phone, ['5']);
+      await phone.expect('expect-balance Red 9794');
+      await phone.tap('ManagerGame.OnClickFinalBalance');
+      await phone.tap('ScreenGameOver.OnClickFinishGame');
+      await phone.tap('PopupGameOver.OnClickBackStart');
+      await playLeadsToSetUp(phone);
+    });
+
+    await step('a match ended by "Encerrar jogo" does not come back', async () => {
+      await newMatchByColour(phone);
+      await payBank(phone, ['1', '0']);
+      await payBank(phone, ['2', '0']);
+      await phone.expect('expect-balance Red 9970');
+      await phone.tap('ManagerGame.OnClickSettings');
+      await phone.tap('PopupSettings.OnClickFinishGame');
+      await phone.expect('expect PopupMessageTitle.textTitle "ENCERRAR JOGO?"');
+      await phone.tap('PopupMessageTitle.OnClickYes');
+      await playLeadsToSetUp(phone);
     });
 
     await step('a card registers two players by their colours', async () => {
@@ -406,6 +613,10 @@ async function run() {
 
     await step('offline, the app still starts', async () => {
       await phone.waitFor('the service worker to control the page', () => phone.eval('!!navigator.serviceWorker.controller'), LONG);
+      const { installabilityErrors } = await phone.send('Page.getInstallabilityErrors');
+      if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+      const manifest = await phone.send('Page.getAppManifest');
+      if (manifest.errors.length) throw new Error(`the manifest has errors: ${JSON.stringify(manifest.errors)}`);
       await phone.send('Network.enable');
       await phone.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
       await phone.reload();
@@ -426,6 +637,7 @@ async function run() {
   } catch (error) {
     if (phone) await phone.shot('failure').catch(() => {});
     console.error(`FAILED: ${error.message}`);
+    console.error(`figures so far: ${JSON.stringify(figures)}`);
     await browser.close();
     process.exit(1);
   }

@@ -70,9 +70,12 @@ public:
         auto texture = std::make_unique<SdlTexture>(width, height, one, nullptr);
         texture->uniform = true;
         texture->opaque = (value >> 24) == 255;
+        texture->plainWhite = value == 0xFFFFFFFFu;
         return texture;
     }
     std::size_t Bytes() const override { return uniform ? 4u : Texture::Bytes(); }
+    bool Opaque() const override { return opaque; }
+    bool PlainWhite() const override { return plainWhite; }
     Uint32 UniformValue() const { return *static_cast<const Uint32*>(pixels->pixels); }
 
     SDL_Surface* pixels;
@@ -81,6 +84,7 @@ public:
     std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
     bool uniform = false;
+    bool plainWhite = false;
 
 private:
     void Scan() {
@@ -311,7 +315,10 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Bitmap& pixels) {
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(pixels.Width(), pixels.Height(), nullptr, texture);
+    auto created = std::make_unique<SdlTexture>(pixels.Width(), pixels.Height(), nullptr, texture);
+    created->opaque = IsOpaque(pixels);
+    created->plainWhite = created->opaque && IsPlainWhite(pixels);
+    return created;
 }
 
 std::unique_ptr<Texture> SdlRenderer::AdoptTexture(Bitmap pixels) {

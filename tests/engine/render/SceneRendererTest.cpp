@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -323,6 +324,82 @@ TEST_F(SceneRendererTest, SavesTheFrameAsPng) {
     EXPECT_FALSE(renderer->SavePng((root / "no-such-folder" / "x.png").string()));
 }
 
+// Full-screen translucent veils that stack (a popup over a popup) are drawn once in their combined colour
+// where nothing lies between them, and the frame is the one that blending each of them gives, within 1/255
+// per channel: over every grey, over colours, with two and three veils.
+TEST_F(SceneRendererTest, StackedVeilsAreBlendedOnceWithTheSameFrame) {
+    struct Rect {
+        int x, y, width, height;
+        Color color;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Color> veils;
+    } cases[] = {
+        {"two black veils", {{0, 0, 0, 0.5f}, {0, 0, 0, 0.6f}}},
+        {"a blue and a black veil", {{0.1f, 0.2f, 0.5f, 0.45f}, {0, 0, 0, 0.7f}}},
+        {"three veils", {{0, 0, 0, 0.3f}, {1, 1, 1, 0.2f}, {0.3f, 0, 0, 0.55f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        // Below: every grey in two-pixel columns, then red, green and blue bands. Between the veils: a popup's
+        // panel. Over the last one: its panel.
+        std::vector<Rect> below;
+        for (int v = 0; v < 256; ++v) below.push_back({v * 2, 0, 2, 1280, {v / 255.0f, v / 255.0f, v / 255.0f, 1}});
+        below.push_back({512, 0, 208, 400, {1, 0, 0, 1}});
+        below.push_back({512, 400, 208, 400, {0, 1, 0, 1}});
+        below.push_back({512, 800, 208, 480, {0.2f, 0.4f, 1, 1}});
+        std::vector<Rect> drawn;
+        auto add = [&](const Rect& r) {
+            AddImage(tree.SceneRoot(), "Rect",
+                     {static_cast<float>(r.x + r.width / 2.0f - 360.0f),
+                      static_cast<float>(640.0f - r.y - r.height / 2.0f), 0},
+                     {static_cast<float>(r.width), static_cast<float>(r.height)}, r.color);
+            drawn.push_back(r);
+        };
+        for (const Rect& r : below) add(r);
+        for (std::size_t v = 0; v < c.veils.size(); ++v) {
+            AddImage(tree.SceneRoot(), "Veil", {0, 0, 0}, {720, 1280}, c.veils[v]).GetNode().fillScreen = true;
+            drawn.push_back({0, 0, 720, 1280, c.veils[v]});
+            if (v + 1 < c.veils.size()) add({160 + 10 * static_cast<int>(v), 300, 400, 600, {0.9f, 0.85f, 0.7f, 1}});
+        }
+        add({260, 500, 200, 200, {1, 1, 1, 0.8f}});
+        auto frame = Frame();
+        std::uint64_t veilPixels = 0;
+        for (const auto& layer : scenes.Layers())
+            if (layer.name == "Veil") veilPixels += layer.pixels;
+        EXPECT_LT(veilPixels, 2u * 720u * 1280u) << "blended once where nothing lies between them";
+
+        // Each copy blended on its own.
+        renderer->BeginFrame();
+        renderer->Clear(scenes.background);
+        for (const Rect& r : drawn) {
+            render::TextureDraw draw;
+            draw.x = r.x;
+            draw.y = r.y;
+            draw.width = r.width;
+            draw.height = r.height;
+            draw.color = r.color;
+            renderer->Draw(renderer->Textures().Solid(r.width, r.height), draw);
+        }
+        renderer->EndFrame();
+        render::FrameImage expected;
+        ASSERT_TRUE(renderer->ReadFrame(expected));
+        int worst = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) {
+                Rgb got = RgbAt(frame, x, y), want = RgbAt(expected, x, y);
+                worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
 }  // namespace
 
 // A screen shorter than the layouts' frame (720 x 720 pixels: 720 x 720 layout units, frame 720 x 1280
@@ -358,4 +435,101 @@ TEST_F(SceneRendererTest, AShortScreenShowsTheFrameScaledAndClipsContentToIt) {
     EXPECT_TRUE(Near(RgbAt(frame, 360, turnedRow), {255, 255, 0}, 8));
     EXPECT_TRUE(Near(RgbAt(frame, left - 4, turnedRow), {0, 0, 255}, 8));
     EXPECT_TRUE(Near(RgbAt(frame, right + 4, turnedRow), {0, 0, 255}, 8));
+}
+
+// Drawing only changes: a frame whose copies equal the last drawn frame's is not drawn; anything visible
+// that changes (a move, a colour, a tint, a node shown or hidden, new art) is, and so is the frame after
+// Invalidate.
+TEST_F(SceneRendererTest, AFrameIsDrawnAgainOnlyWhenSomethingVisibleChanged) {
+    ui::Image& box = AddImage(tree.SceneRoot(), "Box", {0, 0, 0}, {100, 100}, {1, 0, 0, 1});
+    Node& other = AddImage(tree.SceneRoot(), "Other", {200, 0, 0}, {50, 50}, {0, 1, 0, 1}).GetNode();
+    EXPECT_TRUE(scenes.RenderChanges(tree, *renderer));
+    EXPECT_FALSE(scenes.RenderChanges(tree, *renderer));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"moved by one unit", [&] { box.GetNode().position.x += 1.0f; }},
+        {"another colour",
+         [&] {
+             box.color = {0, 0, 1, 1};
+         }},
+        {"a tint",
+         [&] {
+             other.tint = {1, 1, 1, 0.5f};
+         }},
+        {"hidden", [&] { other.SetActive(false); }},
+        {"shown", [&] { other.SetActive(true); }},
+        {"art",
+         [&] {
+             box.sprite = "corner";
+             box.color = {1, 1, 1, 1};
+         }},
+        {"invalidated", [&] { scenes.Invalidate(); }},
+        {"another background",
+         [&] {
+             scenes.background = Color{0.1f, 0.1f, 0.1f, 1.0f};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(scenes.RenderChanges(tree, *renderer));
+        EXPECT_FALSE(scenes.RenderChanges(tree, *renderer));
+    }
+    // What was drawn last is the current state.
+    render::FrameImage frame;
+    ASSERT_TRUE(renderer->ReadFrame(frame));
+    auto [x, y] = Pixel(25, 25);
+    EXPECT_TRUE(Near(RgbAt(frame, x, y), {255, 0, 0})) << "the corner art";
+    auto [ox, oy] = Pixel(200, 0);
+    EXPECT_TRUE(Near(RgbAt(frame, ox, oy), {13, 140, 13})) << "half green over the new background";
+}
+
+// A copy that a later opaque, unturned copy at full alpha covers whole is left out, and the frame is the
+// same as with it: the table under a full-screen panel, a card under a tile. A translucent cover, a
+// turned one or one that leaves a border of the copy uncovered hides nothing.
+TEST_F(SceneRendererTest, WhatAnOpaqueCopyCoversWholeIsNotDrawn) {
+    struct Case {
+        const char* what;
+        scene::Vector2 coverSize;
+        float coverAlpha;
+        float coverTurn;
+        int hidden;  // of the table's two copies (itself, its card)
+    } cases[] = {
+        {"a full-screen panel", {720, 1280}, 1.0f, 0.0f, 2},
+        {"a translucent panel", {720, 1280}, 0.6f, 0.0f, 0},
+        {"a turned panel", {720, 1280}, 1.0f, 10.0f, 0},
+        {"a narrower panel: the card only", {700, 1280}, 1.0f, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        Node& table = AddImage(tree.SceneRoot(), "Table", {0, 0, 0}, {720, 1280}, {0, 1, 0, 1}).GetNode();
+        AddImage(table, "Card", {0, 300, 0}, {100, 100}, {1, 1, 1, 1}, "corner");
+        Node& panel = AddImage(tree.SceneRoot(), "Panel", {0, 0, 0}, c.coverSize, {0, 0, 1, c.coverAlpha}).GetNode();
+        panel.rotation.z = c.coverTurn;
+        AddImage(panel, "Button", {0, 0, 0}, {100, 100}, {1, 0, 0, 1});
+        auto frame = Frame();
+        const auto& layers = scenes.Layers();
+        ASSERT_EQ(layers.size(), 5u);
+        EXPECT_EQ(layers[1].name, "Table");
+        EXPECT_EQ(layers[2].name, "Table/Card");
+        EXPECT_EQ(layers[4].name, "Panel/Button");
+        EXPECT_EQ(layers[1].hidden + layers[2].hidden, c.hidden);
+        EXPECT_EQ(layers[1].draws + layers[2].draws, 2 - c.hidden);
+        EXPECT_EQ(layers[1].saved, c.hidden == 2 ? 720u * 1280u : 0u);
+        EXPECT_EQ(layers[2].hidden, c.hidden > 0 ? 1 : 0) << "the card";
+        EXPECT_EQ(layers[3].draws + layers[4].draws, 2);
+        auto [bx, by] = Pixel(0, 0);
+        EXPECT_TRUE(Near(RgbAt(frame, bx, by), {255, 0, 0})) << "the button over the panel";
+        if (c.hidden > 0) {
+            auto [cx, cy] = Pixel(25, 325);
+            EXPECT_TRUE(Near(RgbAt(frame, cx, cy), {0, 0, 255})) << "the panel over the card";
+        }
+    }
 }

@@ -362,6 +362,16 @@ TEST(CardPositionTest, FirstFrameBuildsTheDiagnosticTextAndAngleLinesStayBounded
     EXPECT_LE(rig.reader->log.size(), header.size() + CardPosition::LOG_MAX_ANGLE_TEXT);
     EXPECT_EQ(rig.reader->log.substr(header.size(), 13), "\nAngleFinal: ");
     EXPECT_TRUE(rig.reader->log.ends_with("\nAngleFinal: 45"));
+
+    // A new screen: the header tells it, the angles read stay below it.
+    const std::string angles = rig.reader->log.substr(header.size());
+    engine::platform::ScreenMetrics::Main().SetPixelSize(1440, 3200);
+    engine::platform::ScreenMetrics::Main().SetDpi(560.0f);
+    rig.tree.SetScreenSize({720.0f, 1600.0f});
+    const std::string resized =
+        "\nwidthInches: 1.968504\ndpi: 560\nwidthPixel: 1102.3622\nScreenWidth: 1440\nRatio: 0.5";
+    EXPECT_EQ(rig.reader->log, resized + angles);
+    EXPECT_EQ(text.GetText(), resized + angles);
 }
 
 }  // namespace

@@ -232,6 +232,17 @@ TEST(ScreenBalanceMachineTest, IsScaledToTheMachineScaleAndLoweredByItsCorrectio
         EXPECT_FLOAT_EQ(rig.root->Find("MessageHolder")->scale.x, 1.0f);
         rig.Seconds(1);
         EXPECT_FLOAT_EQ(body.position.y, templateY - machine.posCorrective * 100.0f) << "moved once";
+
+        // On a new screen it stands as a fresh start there.
+        rig.app.Resize(1080, 2340, 280.0f);
+        const float resized = game::ManagerScene::Measure(1080, 2340, 280.0f).machineScale;
+        ASSERT_NE(resized, scale);
+        EXPECT_FLOAT_EQ(machine.scaleCorrective, resized);
+        EXPECT_FLOAT_EQ(body.scale.y, resized);
+        EXPECT_FLOAT_EQ(body.position.y,
+                        templateY - (1.0f - resized) * game::ScreenBalanceMachine::POS_FACTOR * 100.0f);
+        EXPECT_FLOAT_EQ(rig.root->Find("MessageHolder")->position.y,
+                        body.position.y + 380.0f * resized + game::ScreenBalanceMachine::MESSAGE_GAP);
     }
     EXPECT_NEAR((1.0f - 0.7f) * game::ScreenBalanceMachine::POS_FACTOR, 2.49f, 1e-5f);
     EXPECT_NEAR((1.0f - 0.5f) * game::ScreenBalanceMachine::POS_FACTOR, 4.15f, 1e-5f);

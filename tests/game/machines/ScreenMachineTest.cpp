@@ -50,7 +50,8 @@ constexpr int SCREEN_HEIGHT = 1280;
 // recording device and a roster of Ana (red, 10000), Beto (blue, 1000) and Caio (yellow, 0).
 class MachineRig {
 public:
-    explicit MachineRig(bool withCards, float dpi = 320.0f) : app(SCREEN_WIDTH, SCREEN_HEIGHT, dpi) {
+    explicit MachineRig(bool withCards, float dpi = 320.0f, int width = SCREEN_WIDTH, int height = SCREEN_HEIGHT)
+        : app(width, height, dpi) {
         game::RegisterGameTypes();
         MyUtil::Reset();
         MyUtil::playWithCards = withCards;
@@ -327,6 +328,52 @@ TEST(ScreenMachineTest, ReceiptAnimationEndsAtItsPositionsAndScales) {
         EXPECT_FLOAT_EQ(buttons.scale.y, 1.0f);
         EXPECT_FLOAT_EQ(buttons.tint.a, 1.0f);
         EXPECT_TRUE(MachineReceipt::AreButtonsLive(&buttons));
+    }
+}
+
+TEST(ScreenMachineTest, AfterAResizeTheBodyAndTheReceiptAreAsAFreshStartAtTheNewSize) {
+    using engine::scene::Vector3;
+    struct Place {
+        Vector3 bodyScale, bodyPosition, paperScale, paperPosition;
+    };
+    auto placeOf = [](MachineRig& rig) {
+        Node& body = rig.At("Machine");
+        Node& paper = rig.At("Machine/Paper");
+        return Place{body.scale, body.position, paper.scale, paper.position};
+    };
+    auto near = [](const char* what, Vector3 got, Vector3 fresh, float within) {
+        SCOPED_TRACE(what);
+        EXPECT_NEAR(got.x, fresh.x, within);
+        EXPECT_NEAR(got.y, fresh.y, within);
+        EXPECT_NEAR(got.z, fresh.z, within);
+    };
+    // Before the colour, halfway through the print, on the printed receipt.
+    for (float resizeAfter : {-1.0f, 0.75f, 2.7f}) {
+        SCOPED_TRACE(resizeAfter);
+        auto run = [resizeAfter](MachineRig& rig, bool resize) {
+            rig.Open(Action::Deposit, 100);
+            if (resizeAfter < 0.0f && resize) rig.app.Resize(1080, 2340, 280.0f);
+            rig.Frame();
+            if (resizeAfter < 0.0f) return;
+            rig.Present(Colour::Red);
+            rig.Seconds(resizeAfter);
+            if (resize) rig.app.Resize(1080, 2340, 280.0f);
+            rig.Seconds(3.0f - resizeAfter);
+        };
+        Place expected;
+        {
+            MachineRig fresh(false, 280.0f, 1080, 2340);
+            run(fresh, false);
+            expected = placeOf(fresh);
+        }
+        MachineRig resized(false);
+        ASSERT_NE(resized.At("Machine").scale.y, expected.bodyScale.y);  // another machine scale
+        run(resized, true);
+        const Place got = placeOf(resized);
+        near("body scale", got.bodyScale, expected.bodyScale, 1e-4f);
+        near("body position", got.bodyPosition, expected.bodyPosition, 1e-2f);
+        near("paper scale", got.paperScale, expected.paperScale, 1e-4f);
+        near("paper position", got.paperPosition, expected.paperPosition, 1e-2f);
     }
 }
 

@@ -521,6 +521,75 @@ TEST(ScreenNewPlayerTest, TheMachineFollowsTheScaleAndTheReceiptEndsInPlace) {
     }
 }
 
+TEST(ScreenNewPlayerTest, AfterAResizeTheMachineAndTheReceiptAreAsAFreshStartAtTheNewSize) {
+    struct Place {
+        engine::scene::Vector3 machineScale, machinePosition, paperScale, paperPosition, up;
+    };
+    auto placeOf = [](RegistrationRig& rig) {
+        ScreenNewPlayer& s = rig.S();
+        return Place{s.rectTransMachine.Get()->scale, s.rectTransMachine.Get()->position, s.rectTransPaper.Get()->scale,
+                     s.rectTransPaper.Get()->position, s.POS_CARD_MACHINE_UP};
+    };
+    auto near = [](const char* what, engine::scene::Vector3 got, engine::scene::Vector3 fresh, float within) {
+        SCOPED_TRACE(what);
+        EXPECT_NEAR(got.x, fresh.x, within);
+        EXPECT_NEAR(got.y, fresh.y, within);
+        EXPECT_NEAR(got.z, fresh.z, within);
+    };
+    auto expectSame = [&near](const Place& got, const Place& fresh) {
+        near("machine scale", got.machineScale, fresh.machineScale, 1e-4f);
+        near("machine position", got.machinePosition, fresh.machinePosition, 1e-2f);
+        near("paper scale", got.paperScale, fresh.paperScale, 1e-4f);
+        near("paper position", got.paperPosition, fresh.paperPosition, 1e-2f);
+        near("machine's place up", got.up, fresh.up, 1e-2f);
+    };
+    struct Screen {
+        int width, height;
+        float dpi;
+    };
+    // A phone turned into a tablet's screen: another machine scale.
+    const Screen FROM{720, 1280, 320}, TO{1536, 2048, 320};
+    // Where the resize comes: at the machine, halfway through the print, on the printed receipt, and
+    // on the machine's way back up after a redo.
+    enum class When { Machine, Printing, Printed, Redo };
+    for (When when : {When::Machine, When::Printing, When::Printed, When::Redo}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        auto upTo = [when](RegistrationRig& rig, bool resizeAt, const Screen& to) {
+            rig.S().SetName("Ana");
+            EXPECT_TRUE(rig.PressNext());
+            rig.Seconds(1.1f);
+            if (when == When::Machine) {
+                if (resizeAt) rig.app.Resize(to.width, to.height, to.dpi);
+                rig.Frames(2);
+                return;
+            }
+            rig.Present(Colour::Red);
+            rig.Seconds(when == When::Printing ? 1.0f : 2.6f);
+            if (when == When::Printing && resizeAt) rig.app.Resize(to.width, to.height, to.dpi);
+            if (when == When::Printing) rig.Seconds(1.6f);
+            if (when == When::Redo) {
+                EXPECT_TRUE(rig.PressRedo());
+                rig.Seconds(1.2f);
+            }
+            if ((when == When::Printed || when == When::Redo) && resizeAt) rig.app.Resize(to.width, to.height, to.dpi);
+            rig.Seconds(2.0f);
+        };
+        Place expected;
+        Stage expectedStage;
+        {
+            RegistrationRig fresh(false, TO.width, TO.height, TO.dpi);
+            upTo(fresh, false, TO);
+            expected = placeOf(fresh);
+            expectedStage = fresh.S().CurrentStage();
+        }
+        RegistrationRig resized(false, FROM.width, FROM.height, FROM.dpi);
+        ASSERT_NE(game::ManagerScene::Instance->machineScale, expected.machineScale.y);
+        upTo(resized, true, TO);
+        EXPECT_EQ(resized.S().CurrentStage(), expectedStage);
+        expectSame(placeOf(resized), expected);
+    }
+}
+
 TEST(ScreenNewPlayerTest, EachModeShowsItsOwnMachine) {
     for (bool withCards : {false, true}) {
         SCOPED_TRACE(withCards ? "card" : "colour");

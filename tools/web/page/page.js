@@ -13,7 +13,8 @@
 
   // What the page did, for its own tests and for a look in the console.
   const page = window.maqPage = { syncs: 0, syncErrors: 0, syncing: false, firstFrame: 0, started: false,
-                                  keyboardOpen: false, leaving: false, stepTimes: [] };
+                                  keyboardOpen: false, leaving: false, stepTimes: [], framesPresented: 0,
+                                  box: null, times: {} };
   const STEP_TIMES_KEPT = 600;
   let stepStart = 0;
 
@@ -24,16 +25,53 @@
   }
   statusButton.addEventListener('click', () => { window.location.reload(); });
 
-  // --- The canvas: the app's pixels, letterboxed into whatever the viewport is now ----------------
+  // --- The canvas: a portrait box in the viewport whose pixels are the device's own -----------------
+  // Its size and place in CSS pixels are multiples of the smallest step that is whole device pixels at
+  // this density (1 at 3, 4 at 1.75, 8 at 2.625), so that the buffer is the box times the ratio exactly
+  // and lies on the device's pixel grid. A landscape viewport gets a 9 : 19.5 box in its middle.
+  const PORTRAIT = 450 / 975;
+  function gridStep(ratio) {
+    for (let step = 1; step <= 64; step++)
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+    return 1;
+  }
+  function canvasBox() {
+    const ratio = window.devicePixelRatio || 1;
+    const step = gridStep(ratio);
+    const viewWidth = Math.max(1, Math.floor(window.innerWidth));
+    const viewHeight = Math.max(1, Math.floor(window.innerHeight));
+    let width = viewWidth;
+    if (viewWidth > viewHeight) width = Math.min(viewWidth, Math.floor(viewHeight * PORTRAIT));
+    const snap = (v) => Math.max(step, Math.floor(v / step) * step);
+    width = snap(width);
+    const height = snap(viewHeight);
+    const margin = (spare) => Math.max(0, Math.floor(spare / 2 / step) * step);
+    return { width, height, ratio, left: margin(viewWidth - width), top: margin(viewHeight - height) };
+  }
+  function place(box) {
+    canvas.style.position = 'fixed';
+    canvas.style.left = box.left + 'px';
+    canvas.style.top = box.top + 'px';
+    canvas.style.width = box.width + 'px';
+    canvas.style.height = box.height + 'px';
+  }
   function fit() {
-    if (!canvas.width || !canvas.height) return;
-    const scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    const box = canvasBox();
+    const last = page.box;
+    if (last && last.width === box.width && last.height === box.height && last.ratio === box.ratio &&
+        last.left === box.left && last.top === box.top) return;
+    page.box = box;
+    if (page.started) Module._maq_resize(box.width, box.height);
+    place(box);
   }
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  // A change of density alone fires no resize.
+  (function watchRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => { fit(); watchRatio(); }, { once: true });
+  })();
 
   // --- Saves: the data folder lives in IndexedDB; every write is copied there, one copy at a time ---
   let syncQueued = false;
@@ -150,6 +188,7 @@
   window.Module = {
     canvas: canvas,
     preRun: [() => {
+      page.times.runtime = Math.round(performance.now());
       FS.mkdir(DATA);
       FS.mount(FS.filesystems.IDBFS, {}, DATA);
       Module.addRunDependency('saves');
@@ -159,8 +198,11 @@
       });
     }],
     postRun: [() => {
+      page.times.started = Math.round(performance.now());
       page.started = true;
       status.hidden = true;
+      // The app opened its window at the box of that moment: placed, and any change since then told.
+      page.box = null;
       fit();
       canvas.focus({ preventScroll: true });
       // The main loop draws in animation frames: the second frame from here has shown the first picture.
@@ -172,11 +214,20 @@
       page.stepTimes.push(performance.now() - stepStart);
       if (page.stepTimes.length > STEP_TIMES_KEPT) page.stepTimes.shift();
     },
+    // SDL's log lines carry their level ("INFO: ..."); anything else on stderr is an error.
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      const level = /^(VERBOSE|DEBUG|INFO|WARN|ERROR|CRITICAL): /.exec(text);
+      if (!level) console.error(text);
+      else if (level[1] === 'WARN') console.warn(text.slice(level[0].length));
+      else if (level[1] === 'ERROR' || level[1] === 'CRITICAL') console.error(text.slice(level[0].length));
+      else console.log(text.slice(level[0].length));
+    },
     setStatus: (text) => { if (text && !page.started) statusText.textContent = 'Carregando…'; },
     onAbort: () => showStatus('A Maquininha parou. Recarregue a página.', true),
     // Hooks the app calls (engine/host/WebPage, engine/platform).
+    maqBox: () => { if (!page.box) page.box = canvasBox(); return page.box; },
+    maqPresented: (count) => { page.framesPresented = count; },
     maqPersist: persist,
     maqShowKeyboard: (on) => {
       if (on && !page.keyboardOpen) openKeyboard();

@@ -2,7 +2,8 @@
 'use strict';
 const CACHE = 'maquininha-@BUILD@';
 const FILES = ['./', 'index.html', 'page.js', 'maquininha.js', 'maquininha.wasm', 'maquininha.data',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+               'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
