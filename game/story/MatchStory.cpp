@@ -57,6 +57,10 @@ void AddRecord(PlayerSummary& summary, const StoryMovement::Record& record) {
 
 }  // namespace
 
+Player StoryPlayer::AsPlayer() const {
+    return Player(id, name, finalBalance, MyUtil::GetColorByEnum(color), MyUtil::GetDisabledColorByEnum(color), color);
+}
+
 int MatchStory::IndexOf(std::int32_t id) const {
     for (std::size_t i = 0; i < players.size(); ++i)
         if (players[i].id == id) return static_cast<int>(i);
