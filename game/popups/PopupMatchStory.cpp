@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/MoneyMath.h"
 #include "game/popups/ManagerPopup.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/story/StoryText.h"
 
@@ -80,7 +81,7 @@ void PopupMatchStory::Show(const MatchStory& shown) {
         if (Node* chip = chips[i].Get()) chip->SetActive(used);
         if (!used) continue;
         if (auto* color = i < chipColors.size() ? chipColors[i].Get() : nullptr)
-            color->color = MyUtil::GetColorByEnum(story.players[i].color);
+            ColorSymbol::Paint(color, story.players[i].AsPlayer());
         if (auto* name = i < chipNames.size() ? chipNames[i].Get() : nullptr) name->SetText(story.players[i].name);
     }
     Layout();
@@ -131,7 +132,7 @@ void PopupMatchStory::Layout() {
         const bool used = i < story.players.size() && i < story.balances.size() && !story.balances[i].empty();
         mark->GetNode().SetActive(used);
         if (!used) continue;
-        mark->color = MyUtil::GetColorByEnum(story.players[i].color);
+        ColorSymbol::Paint(mark, story.players[i].AsPlayer());
         const engine::scene::Vector2 at = plot->LocalPoint(last, static_cast<double>(story.balances[i].back()));
         mark->GetNode().position.x = origin.x + at.x;
         mark->GetNode().position.y = origin.y + at.y;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/popups/PopupMatchStory.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/story/MatchHistory.h"
 #include "game/story/StoryText.h"
@@ -87,7 +88,7 @@ void PopupPastMatches::ShowPage() {
             engine::ui::Image* dot = index < rowDots.size() ? rowDots[index].Get() : nullptr;
             if (!dot) continue;
             dot->GetNode().SetActive(k < story.players.size());
-            if (k < story.players.size()) dot->color = MyUtil::GetColorByEnum(story.players[k].color);
+            if (k < story.players.size()) ColorSymbol::Paint(dot, story.players[k].AsPlayer());
         }
     }
     if (auto* text = textEmpty.Get()) {

@@ -57,6 +57,10 @@ void AddRecord(PlayerSummary& summary, const StoryMovement::Record& record) {
 
 }  // namespace
 
+Player StoryPlayer::AsPlayer() const {
+    return Player(id, name, finalBalance, MyUtil::GetColorByEnum(color), MyUtil::GetDisabledColorByEnum(color), color);
+}
+
 int MatchStory::IndexOf(std::int32_t id) const {
     for (std::size_t i = 0; i < players.size(); ++i)
         if (players[i].id == id) return static_cast<int>(i);
@@ -175,8 +179,18 @@ MatchStory MatchStory::Build(const std::vector<StoryPlayer>& roster, const std::
                 break;
         }
         lastCard = card;
-        for (const auto& balance : movement.balances)
-            if (int i = story.IndexOf(balance.player); i >= 0) now[static_cast<std::size_t>(i)] = balance.after;
+        // A movement's balances are those of the players it touched; the others keep theirs. What it did is
+        // after − before (a balance corrected before it holds the correction in both): the corrections stay
+        // for the last step. A reset of life replaces the balance, whatever it was.
+        for (const auto& balance : movement.balances) {
+            const int i = story.IndexOf(balance.player);
+            if (i < 0) continue;
+            std::int64_t& line = now[static_cast<std::size_t>(i)];
+            if (movement.kind == Kind::ResetLife && balance.player == movement.player)
+                line = balance.after;
+            else
+                line = MoneyMath::Add(line, MoneyMath::Sub(balance.after, balance.before));
+        }
         ++story.movements;
         step(movement.time);
     }

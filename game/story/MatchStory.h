@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/MyUtil.h"
+#include "game/core/Player.h"
 #include "game/story/StoryMovement.h"
 
 namespace game {
@@ -15,6 +16,9 @@ struct StoryPlayer {
     std::string name;
     MyUtil::ColorPinType color = MyUtil::ColorPinType::Red;
     std::int64_t finalBalance = 0;
+
+    // As a roster player (his colours from `color`), for what shows a player's swatch.
+    Player AsPlayer() const;
 };
 
 // Where one player's money came from and went over a match.

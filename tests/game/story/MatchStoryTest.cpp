@@ -200,3 +200,16 @@ TEST(StoryTextTest, MoneyTimesAndGridlines) {
     }
     EXPECT_TRUE(game::StoryText::Gridlines(5, 5).empty());
 }
+
+// A story's player shown as a roster player (the chips, the line ends, the past matches' dots): his id, name,
+// final balance and both colours of his colour.
+TEST(MatchStoryTest, AStoryPlayerIsShownWithHisColours) {
+    const game::StoryPlayer stored{3, "Caio", game::MyUtil::ColorPinType::Blue, 4200};
+    const game::Player shown = stored.AsPlayer();
+    EXPECT_EQ(shown.id, 3);
+    EXPECT_EQ(shown.name, "Caio");
+    EXPECT_EQ(shown.money, 4200);
+    EXPECT_EQ(shown.pinColorEnum, game::MyUtil::ColorPinType::Blue);
+    EXPECT_EQ(shown.pinColor, game::MyUtil::GetColorByEnum(game::MyUtil::ColorPinType::Blue));
+    EXPECT_EQ(shown.pinColorDisable, game::MyUtil::GetDisabledColorByEnum(game::MyUtil::ColorPinType::Blue));
+}
