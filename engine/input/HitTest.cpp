@@ -1,6 +1,7 @@
 #include "engine/input/HitTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/input/Input.h"
@@ -21,23 +22,34 @@ std::map<std::string, int, std::less<>>& LayerNames() {
     return names;
 }
 
-// Reverse draw order below `node` (the node itself last); `accept` decides for one node.
+// Whether `point` lies on the node's own rectangle (its size, not a control's finger-sized area).
+bool OnRectangle(const scene::Node& node, scene::Vector2 point) {
+    scene::Vector2 local;
+    if (!HitTest::ToLocal(node, point, local)) return false;
+    return std::fabs(local.x) <= node.size.x * 0.5f && std::fabs(local.y) <= node.size.y * 0.5f;
+}
+
+// Reverse draw order below `node` (the node itself last); `accept` decides for one node. With a `clipPoint`,
+// the children of a node that clips them (clipChildren) take it only on that node's rectangle, where
+// they are drawn.
 template <class Accept>
-scene::Node* Search(scene::Node& node, float parentAlpha, bool isRoot, bool needAlpha, const Accept& accept) {
+scene::Node* Search(scene::Node& node, float parentAlpha, bool isRoot, bool needAlpha, const scene::Vector2* clipPoint,
+                    const Accept& accept) {
     if (!node.ActiveSelf() || node.IsDestroying()) return nullptr;
     float alpha = parentAlpha * node.tint.a;
     if (needAlpha && alpha <= 0.0f) return nullptr;  // children inherit the transparency
     const auto& children = node.Children();
-    for (std::size_t i = children.size(); i-- > 0;)
-        if (scene::Node* hit = Search(*children[i], alpha, false, needAlpha, accept)) return hit;
+    const bool childrenShown = !(clipPoint && node.clipChildren && !isRoot) || OnRectangle(node, *clipPoint);
+    for (std::size_t i = children.size(); childrenShown && i-- > 0;)
+        if (scene::Node* hit = Search(*children[i], alpha, false, needAlpha, clipPoint, accept)) return hit;
     if (!isRoot && accept(node)) return &node;
     return nullptr;
 }
 
 template <class Accept>
-scene::Node* SearchTree(scene::SceneTree& tree, bool needAlpha, const Accept& accept) {
-    if (scene::Node* hit = Search(tree.PersistentRoot(), 1.0f, true, needAlpha, accept)) return hit;
-    return Search(tree.SceneRoot(), 1.0f, true, needAlpha, accept);
+scene::Node* SearchTree(scene::SceneTree& tree, bool needAlpha, const scene::Vector2* clipPoint, const Accept& accept) {
+    if (scene::Node* hit = Search(tree.PersistentRoot(), 1.0f, true, needAlpha, clipPoint, accept)) return hit;
+    return Search(tree.SceneRoot(), 1.0f, true, needAlpha, clipPoint, accept);
 }
 
 }  // namespace
@@ -101,7 +113,7 @@ float HitTest::AccumulatedAlpha(const scene::Node& node) {
 scene::Node* HitTest::Pick(scene::SceneTree& tree, scene::Vector2 layoutPoint) {
     // Beyond the frame (the side margins of a short screen) only the fillScreen nodes take touches.
     const bool onFrame = tree.FrameContains(layoutPoint);
-    return SearchTree(tree, true, [&](scene::Node& n) {
+    return SearchTree(tree, true, &layoutPoint, [&](scene::Node& n) {
         return (onFrame || n.fillScreen) && n.size.x > 0 && n.size.y > 0 && CatchesPointer(n) &&
                Contains(n, layoutPoint);
     });
@@ -109,7 +121,7 @@ scene::Node* HitTest::Pick(scene::SceneTree& tree, scene::Vector2 layoutPoint) {
 
 scene::Node* HitTest::RaycastLayer(scene::SceneTree& tree, scene::Vector2 layoutPoint, int layer) {
     if (!tree.FrameContains(layoutPoint)) return nullptr;
-    return SearchTree(tree, false, [&](scene::Node& n) {
+    return SearchTree(tree, false, nullptr, [&](scene::Node& n) {
         if (n.layer != layer) return false;
         for (auto& component : n.Components())
             if (auto* collider = dynamic_cast<const ui::Collider*>(component.get());

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shape.h"
 #include "game/core/MyUtil.h"
+#include "game/services/ColorSymbol.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/Scroll.h"
 
@@ -72,8 +73,9 @@ void PopupHistory::Configure(std::int32_t playerId) {
         if (!button) continue;
         const bool used = i < MyUtil::players.size() && MyUtil::players[i];
         button->SetActive(used);
-        if (used)
-            if (auto* swatch = button->GetComponent<engine::ui::Shape>()) swatch->color = MyUtil::players[i]->pinColor;
+        if (!used) continue;
+        if (auto* swatch = button->GetComponent<engine::ui::Shape>()) swatch->color = MyUtil::players[i]->pinColor;
+        ColorSymbol::Show(*button, MyUtil::players[i]->pinColorEnum);
     }
     BuildPool();
     Filter(playerId);
@@ -214,8 +216,9 @@ void PopupHistory::Bind(bool force) {
                                                  ? JournalText::Find(data.players[d], MyUtil::players)
                                                  : nullptr;
             dot->SetActive(player != nullptr);
-            if (player)
-                if (auto* shape = dot->GetComponent<engine::ui::Shape>()) shape->color = player->pinColor;
+            if (!player) continue;
+            if (auto* shape = dot->GetComponent<engine::ui::Shape>()) shape->color = player->pinColor;
+            ColorSymbol::Show(*dot, player->pinColorEnum);
         }
     }
 }

@@ -30,7 +30,7 @@ public:
     static constexpr float ROW_HEIGHT = 124.0f;
     static constexpr std::size_t POOL_SIZE = 16;
     // The viewport's distance to the popup's top edge (title and filters above it) and bottom edge.
-    static constexpr float VIEW_TOP = 285.0f;
+    static constexpr float VIEW_TOP = 440.0f;
     static constexpr float VIEW_BOTTOM = 24.0f;
     static inline const char* const TEXT_UNDONE = "desfeito";
     static inline const char* const TEXT_NO_DETAILS = "sem detalhes";

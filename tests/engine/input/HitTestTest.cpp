@@ -62,6 +62,25 @@ TEST(HitTest, PicksTheTopmostNodeThatCatchesThePointer) {
          },
          {10, 10},
          "C"},
+        {"a clipping parent's child only on the parent",
+         [](SceneTree& t) {
+             AddBox(t.SceneRoot(), "Under", {0, 300}, {400, 100});
+             Node& view = t.SceneRoot().CreateChild("View");
+             view.size = {200, 200};
+             view.clipChildren = true;
+             AddBox(view, "Row", {0, 150}, {200, 500});
+         },
+         {0, 300},
+         "Under"},
+        {"a clipping parent's child inside it",
+         [](SceneTree& t) {
+             Node& view = t.SceneRoot().CreateChild("View");
+             view.size = {200, 200};
+             view.clipChildren = true;
+             AddBox(view, "Row", {0, 150}, {200, 500});
+         },
+         {0, 50},
+         "Row"},
         {"inactive passes through",
          [](SceneTree& t) {
              Pair(t);

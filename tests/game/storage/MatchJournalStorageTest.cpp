@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/SceneTree.h"
@@ -241,3 +249,133 @@ TEST(MatchJournalFileTest, WhatIsNotAJournalIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+// Killed with SIGKILL at any moment of a match with undos (at random, inside a write, and between the save
+// and the journal write), the next start always resumes the match, every balance is the sum of its ledger
+// list, and the journal holds every saved record in a movement that is not undone.
+TEST_F(MatchJournalStorageTest, AKillAtAnyMomentOfAMatchWithUndosLeavesAResumableWholeMatch) {
+    // One step of the scripted match: a movement of the table or an undo of the newest one.
+    auto step = [&](std::mt19937& random) {
+        const int a = static_cast<int>(random() % 3);
+        const int b = (a + 1 + static_cast<int>(random() % 2)) % 3;
+        const std::int64_t value = 50 * static_cast<std::int64_t>(1 + random() % 40);
+        const MatchJournal::Entry* undoable = MatchJournal::Undoable();
+        switch (random() % 6) {
+            case 0:
+            case 1:
+                if (undoable != nullptr) {
+                    MatchJournal::Undo(undoable->number);
+                    return;
+                }
+                [[fallthrough]];
+            case 2: PayBank(a, value); return;
+            case 3:
+                P(a)->money += value;
+                Ledger::Append(P(a), Type::ReceiveBank, value);
+                MatchJournal::RecordReceiveBank(*P(a), value);
+                return;
+            case 4:
+                P(a)->money -= value;
+                P(b)->money += value;
+                Ledger::RecordTransfer(P(a), P(b), value);
+                MatchJournal::RecordTransfer(*P(a), *P(b), value);
+                return;
+            default: {
+                const auto replaced = MyUtil::transactions[static_cast<std::size_t>(P(a)->id)];
+                Ledger::ResetLife(P(a), 10000);
+                MatchJournal::RecordResetLife(*P(a), replaced);
+                return;
+            }
+        }
+    };
+    auto saveOnly = [] {
+        game::SaveDataModel model;
+        model.players = ManagerStorage::CastToListPlayerModel(MyUtil::players);
+        model.transactions = ManagerStorage::CastToTransactionModel(MyUtil::transactions);
+        model.playWithCards = MyUtil::playWithCards;
+        return ManagerStorage::WriteSaveFile(ManagerStorage::SavedGamePath(), model);
+    };
+    // A long match makes each write take a while, so that kills land inside writes.
+    std::mt19937 warmUp(20270102);
+    for (int n = 0; n < 300; ++n) step(warmUp);
+    ASSERT_TRUE(storage->SaveGame());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(storage->SaveGame());
+    const auto save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+    int interrupted = 0;
+    std::size_t undos = 0;
+    for (int round = 0; round < 18; ++round) {
+        SCOPED_TRACE(round);
+        const auto seed = static_cast<std::mt19937::result_type>(7100 + round);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::mt19937 random(seed);
+            if (round % 3 == 2) {
+                // A few saved steps, then one whose save is written and whose journal is not.
+                for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+                    step(random);
+                    (void)storage->SaveGame();
+                }
+                step(random);
+                (void)saveOnly();
+                raise(SIGKILL);
+            }
+            for (;;) {
+                step(random);
+                (void)storage->SaveGame();
+            }
+        }
+        if (round % 3 == 0) {
+            // At a random moment of about six saves.
+            std::mt19937 wait(seed);
+            std::this_thread::sleep_for(std::chrono::microseconds(wait() % (6 * save.count() + 1)));
+        } else if (round % 3 == 1) {
+            // The moment a temporary file is seen: inside a write of the save or of the journal.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            bool seen = false;
+            while (!seen && std::chrono::steady_clock::now() < giveUp)
+                for (const std::string& name : FileSystem::ListFolder(folder.path))
+                    seen = seen || FileSystem::IsTemporaryName(name);
+        }
+        if (round % 3 != 2) kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        interrupted += FileSystem::RemoveInterruptedWrites(folder.path).empty() ? 0 : 1;
+
+        // The next start.
+        MyUtil::Reset();
+        ASSERT_TRUE(storage->LoadGame());
+        ASSERT_EQ(MyUtil::players.size(), 3u);
+        for (const auto& player : MyUtil::players) {
+            std::int64_t sum = 0;
+            for (const auto& record : MyUtil::transactions.at(static_cast<std::size_t>(player->id)))
+                sum += Ledger::Sign(record.transactionType)[0] == '-' ? -record.valuePrice : record.valuePrice;
+            EXPECT_EQ(player->money, sum) << player->name;
+        }
+        std::map<std::pair<std::int32_t, std::int32_t>, MatchJournal::LedgerRecord> journaled;
+        for (const auto& entry : MatchJournal::journal.entries) {
+            undos += entry.undone ? 1 : 0;
+            if (entry.undone) continue;
+            for (const auto& record : entry.records) journaled[{record.list, record.position}] = record;
+        }
+        for (std::size_t list = 0; list < MyUtil::transactions.size(); ++list)
+            for (std::size_t position = 0; position < MyUtil::transactions[list].size(); ++position) {
+                const auto list32 = static_cast<std::int32_t>(list);
+                const auto position32 = static_cast<std::int32_t>(position);
+                auto found = journaled.find({list32, position32});
+                ASSERT_NE(found, journaled.end()) << "list " << list << " position " << position;
+                EXPECT_EQ(found->second,
+                          MatchJournal::RecordOf(MyUtil::transactions[list][position], list32, position32));
+            }
+        // The journal read back is the one the start wrote or keeps: the next start finds the same.
+        const MatchJournal::Contents resumed = MatchJournal::journal;
+        Restart();
+        EXPECT_EQ(MatchJournal::journal, resumed);
+    }
+    RecordProperty("killsInsideAWrite", interrupted);
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(undos, 0u);
+}
