@@ -32,6 +32,12 @@ bool Inside(const scene::Node* node, const scene::Node* ancestor) {
     return false;
 }
 
+bool GalleryOnly(const scene::Node* node) {
+    for (const scene::Node* n = node; n; n = n->Parent())
+        if (n->name.starts_with(ButtonLayoutCheck::GALLERY_ONLY_PREFIX)) return true;
+    return false;
+}
+
 // A rectangle of the node centred on it, on the screen (screen layout units, origin at the centre), as
 // an upright box.
 Box BoxOf(scene::Node& node, scene::Vector2 size) {
@@ -105,6 +111,7 @@ std::vector<std::string> ButtonLayoutCheck::SmallTargets(scene::SceneTree& tree,
                                                          float pixelsPerUnit, float pixelsPerMillimetre) {
     // The hit areas, as far as they lie on the frame (beyond it nothing takes a touch).
     std::vector<Box> reachable = Reachable(tree);
+    std::erase_if(reachable, [](const Box& box) { return GalleryOnly(box.node); });
     scene::Vector2 frame = tree.FrameSize();
     float halfWidth = frame.x * tree.ContentScale() * 0.5f, halfHeight = frame.y * tree.ContentScale() * 0.5f;
     for (Box& box : reachable) {

@@ -120,3 +120,24 @@ TEST(ButtonLayoutCheckTest, SmallTargetsMeasuresMillimetresOnBothAxes) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(": overlaps "), std::string::npos) << problems[0];
 }
+
+// A gallery's own bar (a node named with the gallery-only prefix) is left out, with what lies inside it;
+// the same small, overlapping buttons anywhere else are reported.
+TEST(ButtonLayoutCheckTest, SmallTargetsLeavesOutGalleryOnlyControls) {
+    for (const char* barName : {"GalleryOnlyBar", "Bar"}) {
+        SCOPED_TRACE(barName);
+        scene::SceneTree tree;
+        Node& bar = tree.SceneRoot().CreateChild(barName);
+        bar.size = {720, 100};
+        AddButton(bar, "Small", {-200, 0}, {60, 60});
+        AddButton(bar, "Wide", {0, 0}, {200, 60});
+        AddButton(tree.SceneRoot(), "Player", {0, -40}, {200, 200});
+        auto problems = host::ButtonLayoutCheck::SmallTargets(tree, 9.0f, 1.0f, 320 / 25.4f);
+        std::string report;
+        for (auto& p : problems) report += p + "\n";
+        if (std::string(barName) == "Bar")
+            EXPECT_NE(report.find("Bar/Small"), std::string::npos) << report;
+        else
+            EXPECT_EQ(report, "");
+    }
+}
