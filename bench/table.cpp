@@ -7,7 +7,7 @@
 // most 2 ms.
 // TableReceiptGrowth: the same print, each frame timed on its own: the medians of the frames while
 // the paper only moves (0-48) and while it also grows (48-90) from the same run, and their ratio.
-// Target: grow_ms at most 3 times move_ms.
+// Target: grow_ms at most 3 times move_ms. Also reports the 95th percentile and the longest frame.
 // PopupScaleInFrame: one frame of the table while the settings popup's panel scales in from 0 to 1
 // in 0.3 s (the popup opened over the table, its panel's scale tweened). Target: median at most 4 ms.
 // All report the machine's one-minute load average: other builds may share the machine.
@@ -232,6 +232,8 @@ constexpr int GROW_FRAME = 48;  // the paper starts to grow 0.8 s into the print
 void BM_TableReceiptGrowth(benchmark::State& state) {
     Table table;
     std::vector<double> move, grow;
+    double longest = 0.0;
+    int longestFrame = 0;
     bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -244,9 +246,19 @@ void BM_TableReceiptGrowth(benchmark::State& state) {
             table.Frame();
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             (frame < GROW_FRAME ? move : grow).push_back(ms);
+            if (ms > longest) {
+                longest = ms;
+                longestFrame = frame;
+            }
         }
     }
     const double moveMs = Median(move), growMs = Median(grow);
+    std::vector<double> all = move;
+    all.insert(all.end(), grow.begin(), grow.end());
+    std::sort(all.begin(), all.end());
+    state.counters["p95_ms"] = all.empty() ? 0.0 : all[all.size() * 95 / 100];
+    state.counters["max_ms"] = longest;
+    state.counters["max_frame"] = longestFrame;  // the first: the machine drawn for the first time
     state.counters["move_ms"] = moveMs;
     state.counters["grow_ms"] = growMs;
     state.counters["ratio"] = moveMs > 0.0 ? growMs / moveMs : 0.0;

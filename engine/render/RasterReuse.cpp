@@ -25,15 +25,20 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
             drawing.size = wanted;  // first seen, seen again, laid out anew or another picture: as it stands
             drawing.rest = request.rest;
             drawing.since = 0;
+            drawing.before = 0;
             // ... unless it appears away from its rest size and the picture's rest raster is there: the
             // first frame of a scale-in (a popup reopened) stretches that raster, as the frames after will.
             if (!(wanted == request.rest) && Key(picture, request.rest)) drawing.since = frame;
         } else if (drawing.lastFrame != frame && !(drawing.size == wanted)) {
             drawing.size = wanted;
+            // A size that settled and is left again soon: the steps of a slow animation.
+            const bool held = drawing.since != 0 && frame >= drawing.since + SETTLE_FRAMES;
+            drawing.before = held && frame < drawing.since + SLOW_SETTLE_FRAMES ? drawing.since : 0;
             drawing.since = frame;
         }
         drawing.lastFrame = frame;
-        settled = drawing.since == 0 || frame + 1 >= drawing.since + SETTLE_FRAMES;
+        const int settle = drawing.before != 0 ? SLOW_SETTLE_FRAMES : SETTLE_FRAMES;
+        settled = drawing.since == 0 || frame + 1 >= drawing.since + static_cast<std::uint64_t>(settle);
     }
     // Nothing that fits: made at the size needed, or while moving at the rest size when that can stand in
     // for it (an overshoot past the rest size stretches it as a cached raster would be).

@@ -31,7 +31,7 @@ struct RasterRequest {
 // largest one if it is no more than MAX_UPSCALE smaller, stretched with linear filtering. Only when none
 // fits is one made, at the rest size when that is no more than MAX_UPSCALE smaller than the need (the
 // size the animation is likely heading for), else at the size needed. Once the size has stayed the same for SETTLE_FRAMES frames,
-// the exact size is used. A drawing drawn at one size all along (or seen for the first time) always
+// the exact size is used (SLOW_SETTLE_FRAMES in a slow animation: not a raster at every step). A drawing drawn at one size all along (or seen for the first time) always
 // gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
 // that appears away from its rest size while the picture's rest raster is cached (a popup opened
 // again, scaling in) counts as scaling from its first frame.
@@ -41,6 +41,9 @@ struct RasterRequest {
 class RasterReuse {
 public:
     static constexpr int SETTLE_FRAMES = 3;
+    // After a size that settled was left again within SLOW_SETTLE_FRAMES (a slow animation, which steps a
+    // pixel every few frames), the next size settles only after SLOW_SETTLE_FRAMES at it.
+    static constexpr int SLOW_SETTLE_FRAMES = 12;
     static constexpr std::size_t MAX_SIZES = 4;
     static constexpr float MAX_UPSCALE = 1.25f;
 
@@ -79,7 +82,8 @@ private:
         RasterSize size;
         RasterSize rest;
         std::uint64_t lastFrame = 0;
-        std::uint64_t since = 0;  // the first of the frames it has been drawn at `size` in a row
+        std::uint64_t since = 0;   // the first of the frames it has been drawn at `size` in a row
+        std::uint64_t before = 0;  // the `since` of the size before (0: none in this run of changes)
     };
     std::unordered_map<std::string, std::vector<Raster>> pictures;
     // By owner: a node draws one picture at a time (another picture starts it afresh).

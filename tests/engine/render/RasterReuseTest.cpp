@@ -99,11 +99,24 @@ TEST(RasterReuseTest, AppearingAwayFromARestRasterStartsAsAScale) {
     EXPECT_EQ(run.Draw({10, 5}, {100, 50}, &popup).size, (RasterSize{10, 5})) << "still for three frames: exact";
 }
 
+// A slow scale animation (a receipt growing a pixel every few frames) stretches one raster all along
+// instead of settling at every step, and gets its exact size once it has stood still.
+TEST(RasterReuseTest, ASlowAnimationMakesNoRasterAtEveryStep) {
+    Drawn run;
+    for (int width = 60; width <= 80; ++width)
+        for (int i = 0; i < 5; ++i) run.Draw({width, width / 2}, {100, 50});
+    // As it stood; its first step settles as a single change does; then the rest size stands in.
+    EXPECT_EQ(run.made, (std::vector<RasterSize>{{60, 30}, {61, 30}, {100, 50}}));
+    for (int i = 0; i < RasterReuse::SLOW_SETTLE_FRAMES; ++i) run.Draw({80, 40}, {100, 50});
+    EXPECT_EQ(run.made.back(), (RasterSize{80, 40})) << "still: exact";
+    EXPECT_EQ(run.made.size(), 4u);
+}
+
 TEST(RasterReuseTest, APictureKeepsFewSizesBesidesThoseInUse) {
     Drawn run;
     // One drawing settling at one size after another: each settled size is made.
     for (int width = 100; width > 60; width -= 4)
-        for (int i = 0; i < RasterReuse::SETTLE_FRAMES; ++i) run.Draw({width, width}, {200, 200});
+        for (int i = 0; i < RasterReuse::SLOW_SETTLE_FRAMES; ++i) run.Draw({width, width}, {200, 200});
     std::size_t kept = 0;
     for (int width = 100; width > 60; width -= 4) kept += run.reuse.Key("picture", {width, width}) != nullptr;
     EXPECT_EQ(kept, RasterReuse::MAX_SIZES);
