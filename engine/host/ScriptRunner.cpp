@@ -14,8 +14,8 @@
 #include "engine/input/HitTest.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NumberText.h"
-#include "engine/platform/Settings.h"
 #include "engine/platform/ScreenMetrics.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/scene/TypeInfo.h"
@@ -393,8 +393,8 @@ platform::Result<std::string> ScriptRunner::Probe(const std::string& text) {
         auto& input = input::Input::Main();
         return std::to_string(input.ScreenWidth()) + "x" + std::to_string(input.ScreenHeight());
     }
-    static const char* const QUERIES[] = {"expect",       "expect-scene",       "expect-balance",
-                                          "expect-saved", "expect-buttons-fit", "expect-setting",
+    static const char* const QUERIES[] = {"expect",        "expect-scene",       "expect-balance",
+                                          "expect-saved",  "expect-buttons-fit", "expect-setting",
                                           "expect-hidden", "expect-targets-mm"};
     if (std::find(std::begin(QUERIES), std::end(QUERIES), line.command) == std::end(QUERIES))
         return Answer::Failure("not a query: " + line.command);
