@@ -254,6 +254,9 @@ TEST(MatchJournalFileTest, WhatIsNotAJournalIsRefusedWithAReason) {
 // and the journal write), the next start always resumes the match, every balance is the sum of its ledger
 // list, and the journal holds every saved record in a movement that is not undone.
 TEST_F(MatchJournalStorageTest, AKillAtAnyMomentOfAMatchWithUndosLeavesAResumableWholeMatch) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "processes cannot be forked under node";
+#endif
     // One step of the scripted match: a movement of the table or an undo of the newest one.
     auto step = [&](std::mt19937& random) {
         const int a = static_cast<int>(random() % 3);

@@ -183,6 +183,9 @@ TEST(MatchHistoryTest, ADamagedFileIsKeptAside) {
 // part: a child process appends again and again and is killed with SIGKILL at random moments and while a
 // write is under way.
 TEST(MatchHistoryTest, SurvivesAKillDuringItsWrite) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "processes cannot be forked under node";
+#endif
     storage_test::TestFolder folder;
     // A long list makes each write take a while, so that kills land inside writes.
     std::vector<MatchStory> list;
