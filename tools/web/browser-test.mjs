@@ -203,10 +203,12 @@ class Phone {
     return c;
   }
   // Waits until the canvas's buffer is its box at the device's density, the app drawn at that size.
-  async sharpAt(what) {
+  // With `size` ([w, h]), waits for that canvas size too: a resize reaches the page a few frames late.
+  async sharpAt(what, size) {
     const c = await this.waitFor(`the canvas to be whole device pixels ${what}`, async () => {
       const c = await this.canvasPixels();
       if (!c.exact) return { ok: false, result: c };
+      if (size && (c.width !== size[0] || c.height !== size[1])) return { ok: false, result: c };
       const screen = await this.probe('screen');
       return screen.ok && screen.result === `${c.width}x${c.height}` ? c : { ok: false, result: { c, screen } };
     });
@@ -392,7 +394,7 @@ async function run() {
       await phone.frames(10);
       await phone.shot('01c_menu_landscape');
       await phone.viewport(390, 844, 3);
-      const portrait = await phone.sharpAt('turned back to portrait');
+      const portrait = await phone.sharpAt('turned back to portrait', [1170, 2532]);
       if (portrait.width !== 1170 || portrait.height !== 2532) throw new Error(`turned back, the canvas is ${portrait.width}x${portrait.height}`);
       await phone.frames(10);
       const turned = await phone.shot('01d_menu_turned');
