@@ -329,6 +329,9 @@ async function payBank(phone, digits) {
   for (const digit of digits) await phone.tap(`ScreenInputValue.OnClick${digit}`);
   await phone.tap('ScreenInputValue.OnClickOk');
   await phone.tap('ScreenMachine.OnClickPointRed');
+  // Concluir takes taps once it has grown live, a while after the print.
+  await phone.settled('ScreenMachine.OnClickDone');
+  await phone.frames(90);
   await phone.tap('ScreenMachine.OnClickDone');
 }
 
