@@ -53,21 +53,15 @@ void ScreenGameOver::OnClickFinishGame() {
 }
 
 void ScreenGameOver::TellHistoryFailure(const engine::platform::Status& stored) {
-    ManagerPopup* popups = ManagerPopup::Instance;
-    Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
-    auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;
-    if (!popup) {
-        if (node) node->Destroy();
-        return;
-    }
-    Handle<Node> shown(node);
-    popup->ConfigurePopup(TEXT_HISTORY_FAILED_TITLE, stored.Message() + TEXT_HISTORY_FAILED_NEXT, [shown] {
-        if (Node* n = shown.Get()) n->Destroy();
-    });
+    TellFailure(TEXT_HISTORY_FAILED_TITLE, stored.Message() + TEXT_HISTORY_FAILED_NEXT);
 }
 
 void ScreenGameOver::TellEraseFailure(const engine::platform::Status& erased) {
     engine::platform::Log::Write(erased.Error());
+    TellFailure(TEXT_ERASE_FAILED_TITLE, erased.Message() + TEXT_ERASE_FAILED_NEXT);
+}
+
+void ScreenGameOver::TellFailure(const std::string& title, const std::string& message) {
     ManagerPopup* popups = ManagerPopup::Instance;
     Node* node = popups ? ManagerPopup::InstantiatePopupCanvas(popups->TemplatePopupMessageOk) : nullptr;
     auto* popup = node ? node->GetComponentInChildren<PopupMessageTitleOk>() : nullptr;
@@ -76,7 +70,7 @@ void ScreenGameOver::TellEraseFailure(const engine::platform::Status& erased) {
         return;
     }
     Handle<Node> shown(node);
-    popup->ConfigurePopup(TEXT_ERASE_FAILED_TITLE, erased.Message() + TEXT_ERASE_FAILED_NEXT, [shown] {
+    popup->ConfigurePopup(title, message, [shown] {
         if (Node* n = shown.Get()) n->Destroy();
     });
 }

@@ -47,6 +47,8 @@ private:
     static void TellEraseFailure(const engine::platform::Status& erased);
     // The same for a finished match that could not be added to the past matches.
     static void TellHistoryFailure(const engine::platform::Status& stored);
+    // A message popup with OK that closes itself.
+    static void TellFailure(const std::string& title, const std::string& message);
 
     // The game-over popup this screen opened; a second tap while it is up opens no other.
     Handle<engine::scene::Node> popupGameOver;
