@@ -74,42 +74,6 @@ const json& Array(const json& v, const Where& where) {
     return v;
 }
 
-std::string Text(const json& v, const Where& where) {
-    if (!v.is_string()) Fail(where, " is not a text");
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() > MatchJournalFile::MAX_TEXT) Fail(where, " is too long");
-    return s;
-}
-
-Kind KindOf(const json& v, const Where& where) {
-    Kind kind = MatchJournal::KindFromName(Text(v, where));
-    if (kind == Kind::TOTAL) Fail(where, " is not a kind of movement");
-    return kind;
-}
-
-LedgerRecord ReadRecord(const json& v, const Where& where) {
-    if (!v.is_array() || v.size() != 6) Fail(where, " is not a record of six numbers");
-    LedgerRecord r;
-    r.list = Index(v[0], {&where, ", list"});
-    r.position = Index(v[1], {&where, ", position"});
-    r.type = static_cast<Transaction::TransactionType>(
-        Whole(v[2], 0, static_cast<std::int64_t>(Transaction::TransactionType::TOTAL) - 1, {&where, ", type"}));
-    r.value = Money(v[3], {&where, ", value"});
-    r.player = Index(v[4], {&where, ", player"});
-    r.playerDestiny = Index(v[5], {&where, ", playerDestiny"});
-    return r;
-}
-
-std::vector<LedgerRecord> ReadRecords(const json& v, const Where& where, std::size_t& budget) {
-    std::vector<LedgerRecord> out;
-    const json& list = Array(v, where);
-    if (list.size() > budget) Fail("too many records");
-    budget -= list.size();
-    out.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(ReadRecord(list[i], {&where, " record", i + 1}));
-    return out;
-}
-
 MatchJournal::Balance ReadBalance(const json& v, const Where& where, bool withBefore) {
     const std::size_t size = withBefore ? 3 : 2;
     if (!v.is_array() || v.size() != size) Fail(where, " is not a balance");
@@ -120,91 +84,335 @@ MatchJournal::Balance ReadBalance(const json& v, const Where& where, bool withBe
     return b;
 }
 
-MatchJournal::Entry ReadEntry(const json& v, const Where& where, std::size_t& budget) {
-    if (!v.is_object()) Fail(where, " is not an object");
-    static constexpr std::string_view KEYS[] = {"number",      "time",         "kind",       "player",
-                                                "otherPlayer", "amount",       "profession", "bonusPlayed",
-                                                "bonusSalary", "bonusCatch",   "givers",     "replacedList",
-                                                "cardTitle",   "cardMovement", "records",    "balances",
-                                                "undone"};
-    constexpr std::size_t KEY_COUNT = std::size(KEYS);
-    // One pass over the entry's keys: each known one's value, unknown ones refused.
-    std::array<const json*, KEY_COUNT> values{};
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        const std::string_view name = it.key();
-        std::size_t k = 0;
-        while (k < KEY_COUNT && KEYS[k] != name) ++k;
-        if (k == KEY_COUNT) Fail(where.Text() + ": unknown key \"" + it.key() + "\"");
-        values[k] = &it.value();
-    }
-    auto optional = [&](std::string_view key) -> const json* {
-        std::size_t k = 0;
-        while (KEYS[k] != key) ++k;
-        return values[k];
-    };
-    auto need = [&](std::string_view key) -> const json& {
-        const json* value = optional(key);
-        if (!value) Fail(where.Text() + ": \"" + std::string(key) + "\" is missing");
-        return *value;
-    };
-    MatchJournal::Entry e;
-    e.number = Whole(need("number"), 0, std::numeric_limits<std::int64_t>::max(), {&where, " number"});
-    e.time = Text(need("time"), {&where, " time"});
-    e.kind = KindOf(need("kind"), {&where, " kind"});
-    if (const json* x = optional("player")) e.player = Index(*x, {&where, " player"});
-    if (const json* x = optional("otherPlayer")) e.otherPlayer = Index(*x, {&where, " otherPlayer"});
-    if (const json* x = optional("amount")) e.amount = Money(*x, {&where, " amount"});
-    if (const json* x = optional("profession")) e.profession = Text(*x, {&where, " profession"});
-    if (const json* x = optional("bonusPlayed")) {
-        if (!x->is_boolean()) Fail(where, " bonusPlayed is not true or false");
-        e.bonusPlayed = x->get<bool>();
-    }
-    if (const json* x = optional("bonusSalary")) e.bonusSalary = Money(*x, {&where, " bonusSalary"});
-    if (const json* x = optional("bonusCatch")) e.bonusCatch = Index(*x, {&where, " bonusCatch"});
-    if (const json* x = optional("givers")) {
-        const json& givers = Array(*x, {&where, " givers"});
-        if (givers.size() > 64) Fail(where, " has too many givers");
-        for (const json& g : givers) e.givers.push_back(Index(g, {&where, " giver"}));
-    }
-    if (const json* x = optional("replacedList")) e.replacedList = ReadRecords(*x, {&where, " replacedList"}, budget);
-    if (const json* x = optional("cardTitle")) e.cardTitle = Text(*x, {&where, " cardTitle"});
-    if (const json* x = optional("cardMovement")) e.cardMovement = KindOf(*x, {&where, " cardMovement"});
-    e.records = ReadRecords(need("records"), {&where, " records"}, budget);
-    const json& balances = Array(need("balances"), {&where, " balances"});
-    if (balances.size() > 64) Fail(where, " has too many balances");
-    e.balances.reserve(balances.size());
-    for (const json& b : balances) e.balances.push_back(ReadBalance(b, {&where, " balance"}, true));
-    if (const json* x = optional("undone")) {
-        if (!x->is_boolean()) Fail(where, " undone is not true or false");
-        e.undone = x->get<bool>();
-    }
-    return e;
+// A whole number of the text as the parser gives it: its value, or beyond every bound.
+struct WholeNumber {
+    std::int64_t value = 0;
+    bool huge = false;  // above the largest int64
+};
+
+std::int64_t Checked(WholeNumber n, std::int64_t low, std::int64_t high, const Where& where) {
+    if (n.huge || n.value < low || n.value > high) Fail(where, " is out of range");
+    return n.value;
 }
 
-// Reads the file in one pass: the entries are built and checked one at a time as the parser reaches them
-// (ReadEntry), so that the whole list never stands as JSON values; the rest of the file ("format",
-// "link", and "entries" left empty) is built as JSON values and checked after.
+// One entry of "entries", its fields filled straight from the parser's events: no JSON value stands for it.
+// Every value is checked as it arrives; what the entry's form does not allow (an unknown or repeated key, a
+// value of another type, a list nested deeper than a record) fails at once.
+class EntryReader {
+public:
+    enum class Field : std::uint8_t {
+        Number,
+        Time,
+        Kind,
+        Player,
+        OtherPlayer,
+        Amount,
+        Profession,
+        BonusPlayed,
+        BonusSalary,
+        BonusCatch,
+        Givers,
+        ReplacedList,
+        CardTitle,
+        CardMovement,
+        Records,
+        Balances,
+        Undone,
+        None,
+    };
+    // The keys, each after a space: how the failures word them.
+    static constexpr std::string_view LABELS[] = {" number",      " time",         " kind",       " player",
+                                                  " otherPlayer", " amount",       " profession", " bonusPlayed",
+                                                  " bonusSalary", " bonusCatch",   " givers",     " replacedList",
+                                                  " cardTitle",   " cardMovement", " records",    " balances",
+                                                  " undone"};
+    static constexpr std::size_t MAX_LIST = 64;  // givers, balances
+
+    // A new entry, the `number`-th of the file (from 1).
+    void Begin(std::size_t number) {
+        entry = {};
+        where = {nullptr, "entry", number};
+        seen = 0;
+        field = Field::None;
+        depth = 0;
+    }
+
+    void Key(const std::string& name) {
+        std::size_t k = 0;
+        while (k < std::size(LABELS) && LABELS[k].substr(1) != name) ++k;
+        if (k == std::size(LABELS)) Fail(where.Text() + ": unknown key \"" + name + "\"");
+        if (seen & (1u << k)) Fail(where.Text() + ": \"" + name + "\" appears twice");
+        seen |= 1u << k;
+        field = static_cast<Field>(k);
+    }
+
+    void Whole(WholeNumber n) {
+        if (depth == 2) {
+            ItemNumber(n);
+            return;
+        }
+        if (depth == 1) {
+            if (field != Field::Givers) NotAnItem();
+            if (entry.givers.size() == MAX_LIST) Fail(where, " has too many givers");
+            entry.givers.push_back(
+                static_cast<std::int32_t>(Checked(n, 0, MatchJournalFile::MAX_INDEX, {&where, " giver"})));
+            return;
+        }
+        const Where at{&where, Label()};
+        switch (field) {
+            case Field::Number: entry.number = Checked(n, 0, std::numeric_limits<std::int64_t>::max(), at); break;
+            case Field::Player: entry.player = Index(n, at); break;
+            case Field::OtherPlayer: entry.otherPlayer = Index(n, at); break;
+            case Field::Amount: entry.amount = Money(n, at); break;
+            case Field::BonusSalary: entry.bonusSalary = Money(n, at); break;
+            case Field::BonusCatch: entry.bonusCatch = Index(n, at); break;
+            default: WrongType();
+        }
+    }
+
+    void Text(std::string& text) {
+        NotInAList();
+        const Where at{&where, Label()};
+        switch (field) {
+            case Field::Time: entry.time = ShortText(std::move(text), at); break;
+            case Field::Profession: entry.profession = ShortText(std::move(text), at); break;
+            case Field::CardTitle: entry.cardTitle = ShortText(std::move(text), at); break;
+            case Field::Kind: entry.kind = KindOf(ShortText(std::move(text), at), at); break;
+            case Field::CardMovement: entry.cardMovement = KindOf(ShortText(std::move(text), at), at); break;
+            default: WrongType();
+        }
+    }
+
+    void Boolean(bool value) {
+        NotInAList();
+        if (field == Field::BonusPlayed)
+            entry.bonusPlayed = value;
+        else if (field == Field::Undone)
+            entry.undone = value;
+        else
+            WrongType();
+    }
+
+    // null, a fraction, binary data: never a value of an entry.
+    void Other() {
+        NotInAList();
+        WrongType();
+    }
+
+    void OpenObject() {
+        NotInAList();
+        WrongType();
+    }
+
+    void OpenList(std::size_t& budget) {
+        if (depth == 2) NotAWhole();
+        if (depth == 1) {
+            if (field == Field::Givers) NotAnItem();
+            if (field == Field::Balances) {
+                if (entry.balances.size() == MAX_LIST) Fail(where, " has too many balances");
+            } else {
+                if (budget == 0) Fail("too many records");
+                --budget;
+            }
+            itemCount = 0;
+            depth = 2;
+            return;
+        }
+        if (field != Field::Givers && field != Field::ReplacedList && field != Field::Records &&
+            field != Field::Balances)
+            WrongType();
+        depth = 1;
+    }
+
+    void CloseList() {
+        if (depth == 1) {
+            depth = 0;
+            return;
+        }
+        // depth 2: a record or a balance, whole.
+        if (itemCount != ItemSize()) NotAnItem();
+        if (field == Field::Balances) {
+            entry.balances.push_back({static_cast<std::int32_t>(item[0]), item[1], item[2]});
+        } else {
+            LedgerRecord r{static_cast<std::int32_t>(item[0]),
+                           static_cast<std::int32_t>(item[1]),
+                           static_cast<Transaction::TransactionType>(item[2]),
+                           item[3],
+                           static_cast<std::int32_t>(item[4]),
+                           static_cast<std::int32_t>(item[5])};
+            (field == Field::Records ? entry.records : entry.replacedList).push_back(r);
+        }
+        depth = 1;
+    }
+
+    // The entry's object closed: the entry, once its required fields are checked.
+    MatchJournal::Entry Finish() {
+        for (Field required : {Field::Number, Field::Time, Field::Kind, Field::Records, Field::Balances})
+            if (!(seen & (1u << static_cast<unsigned>(required))))
+                Fail(where.Text() + ": \"" + std::string(LABELS[static_cast<std::size_t>(required)].substr(1)) +
+                     "\" is missing");
+        return std::move(entry);
+    }
+
+private:
+    MatchJournal::Entry entry;
+    Where where;
+    std::uint32_t seen = 0;  // a bit per Field
+    Field field = Field::None;
+    int depth = 0;  // 0: the entry's object; 1: in the field's list; 2: in one of its records or balances
+    std::array<std::int64_t, 6> item{};
+    std::size_t itemCount = 0;
+
+    const char* Label() const { return field == Field::None ? "" : LABELS[static_cast<std::size_t>(field)].data(); }
+    // A value that is not a list, where a giver, a record or a balance (depth 1) or one of their numbers
+    // (depth 2) belongs.
+    void NotInAList() const {
+        if (depth == 2) NotAWhole();
+        if (depth == 1) NotAnItem();
+    }
+    std::size_t ItemSize() const { return field == Field::Balances ? 3 : 6; }
+    static std::int32_t Index(WholeNumber n, const Where& at) {
+        return static_cast<std::int32_t>(Checked(n, 0, MatchJournalFile::MAX_INDEX, at));
+    }
+    static std::int64_t Money(WholeNumber n, const Where& at) {
+        return Checked(n, -MoneyMath::MAX_MAGNITUDE, MoneyMath::MAX_MAGNITUDE, at);
+    }
+    static std::string ShortText(std::string&& text, const Where& at) {
+        if (text.size() > MatchJournalFile::MAX_TEXT) Fail(at, " is too long");
+        return std::move(text);
+    }
+    static Kind KindOf(const std::string& name, const Where& at) {
+        Kind kind = MatchJournal::KindFromName(name);
+        if (kind == Kind::TOTAL) Fail(at, " is not a kind of movement");
+        return kind;
+    }
+    // The field's own value has another type than the field's.
+    [[noreturn]] void WrongType() const {
+        const Where at{&where, Label()};
+        switch (field) {
+            case Field::Time:
+            case Field::Kind:
+            case Field::Profession:
+            case Field::CardTitle:
+            case Field::CardMovement: Fail(at, " is not a text");
+            case Field::BonusPlayed:
+            case Field::Undone: Fail(where, (std::string(Label()) + " is not true or false").c_str());
+            case Field::Givers:
+            case Field::ReplacedList:
+            case Field::Records:
+            case Field::Balances: Fail(at, " is not a list");
+            default: Fail(at, " is not a whole number");
+        }
+    }
+    // What was not a giver, a record or a balance in the field's list (its next one).
+    [[noreturn]] void NotAnItem() const {
+        if (field == Field::Givers) Fail(Where{&where, " giver"}, " is not a whole number");
+        if (field == Field::Balances) Fail(Where{&where, " balance"}, " is not a balance");
+        const Where list{&where, Label()};
+        const std::size_t number = (field == Field::Records ? entry.records : entry.replacedList).size() + 1;
+        Fail(Where{&list, " record", number}, " is not a record of six numbers");
+    }
+    // A value inside a record or a balance that is not a whole number, or one too many.
+    [[noreturn]] void NotAWhole() const {
+        if (itemCount >= ItemSize()) NotAnItem();
+        const Where list{&where, Label()};
+        const Where place = ItemWhere(list);
+        const Where at{&place, ItemLabel()};
+        Fail(at, " is not a whole number");
+    }
+    Where ItemWhere(const Where& list) const {
+        if (field == Field::Balances) return {&where, " balance"};
+        const std::size_t number = (field == Field::Records ? entry.records : entry.replacedList).size() + 1;
+        return {&list, " record", number};
+    }
+    const char* ItemLabel() const {
+        static constexpr const char* RECORD[] = {", list",  ", position", ", type",
+                                                 ", value", ", player",   ", playerDestiny"};
+        static constexpr const char* BALANCE[] = {", player", ", before", ", balance"};
+        return field == Field::Balances ? BALANCE[itemCount] : RECORD[itemCount];
+    }
+    void ItemNumber(WholeNumber n) {
+        if (itemCount >= ItemSize()) NotAnItem();
+        const Where list{&where, Label()};
+        const Where place = ItemWhere(list);
+        const Where at{&place, ItemLabel()};
+        std::int64_t v;
+        if (field == Field::Balances) {
+            v = itemCount == 0 ? Index(n, at) : Money(n, at);
+        } else if (itemCount == 2) {
+            v = Checked(n, 0, static_cast<std::int64_t>(Transaction::TransactionType::TOTAL) - 1, at);
+        } else if (itemCount == 3) {
+            v = Money(n, at);
+        } else {
+            v = Index(n, at);
+        }
+        item[itemCount++] = v;
+    }
+};
+
+// Reads the file in one pass: each entry is filled and checked as the parser reaches it (EntryReader), so
+// that no entry ever stands as a JSON value; the rest of the file ("format", "link", and "entries" left
+// empty) is built as JSON values and checked after.
 class JournalReader final : public nlohmann::json_sax<json> {
 public:
     explicit JournalReader(MatchJournal::Contents& contents) : contents(contents) {}
 
     json root;
-    std::size_t entryCount = 0;
     std::string problem;  // the parser's, when the text is not JSON
 
-    bool null() override { return Value(nullptr); }
-    bool boolean(bool v) override { return Value(v); }
-    bool number_integer(number_integer_t v) override { return Value(v); }
-    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
-    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
-    bool string(string_t& v) override { return Value(std::move(v)); }
-    bool binary(binary_t& v) override { return Value(json::binary(std::move(v))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_array() override { return Close(); }
+    bool null() override { return inEntry ? (entry.Other(), true) : Value(nullptr); }
+    bool boolean(bool v) override { return inEntry ? (entry.Boolean(v), true) : Value(v); }
+    bool number_integer(number_integer_t v) override { return inEntry ? (entry.Whole({v, false}), true) : Value(v); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (!inEntry) return Value(v);
+        const bool huge = v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
+        entry.Whole({huge ? 0 : static_cast<std::int64_t>(v), huge});
+        return true;
+    }
+    bool number_float(number_float_t v, const string_t&) override { return inEntry ? (entry.Other(), true) : Value(v); }
+    bool string(string_t& v) override { return inEntry ? (entry.Text(v), true) : Value(std::move(v)); }
+    bool binary(binary_t& v) override { return inEntry ? (entry.Other(), true) : Value(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        if (inEntry) {
+            entry.OpenObject();
+        } else if (inEntries) {
+            if (++entryCount > MatchJournalFile::MAX_ENTRIES) Fail("too many entries");
+            entry.Begin(entryCount);
+            inEntry = true;
+        } else {
+            Open(json::object());
+        }
+        return true;
+    }
+    bool end_object() override {
+        if (!inEntry) return Close();
+        MatchJournal::Entry e = entry.Finish();
+        if (!contents.entries.empty() && e.number <= contents.entries.back().number)
+            Fail("entry " + std::to_string(entryCount) + " is out of order");
+        contents.entries.push_back(std::move(e));
+        inEntry = false;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (inEntry)
+            entry.OpenList(budget);
+        else
+            Open(json::array());
+        return true;
+    }
+    bool end_array() override {
+        if (inEntry) {
+            entry.CloseList();
+            return true;
+        }
+        inEntries = false;
+        return Close();
+    }
     bool key(string_t& k) override {
-        pendingKey = std::move(k);
+        if (inEntry)
+            entry.Key(k);
+        else
+            pendingKey = std::move(k);
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
@@ -216,8 +424,11 @@ private:
     MatchJournal::Contents& contents;
     std::vector<json*> open;  // the containers being built, outermost first
     std::string pendingKey;
-    json* entries = nullptr;  // root["entries"] while it is a list being read
-    json entry;               // the entry being built
+    bool entriesSeen = false;
+    bool inEntries = false;  // root["entries"] is the innermost open container: its values are entries
+    bool inEntry = false;    // an entry's object is open
+    EntryReader entry;
+    std::size_t entryCount = 0;
     std::size_t budget = MatchJournalFile::MAX_RECORDS;
 
     // Where a new value goes: the slot made for it in the innermost open container.
@@ -227,10 +438,6 @@ private:
             return &root;
         }
         json* parent = open.back();
-        if (parent == entries) {
-            entry = std::move(v);
-            return &entry;
-        }
         if (parent->is_object()) {
             json& slot = (*parent)[pendingKey];
             slot = std::move(v);
@@ -240,32 +447,21 @@ private:
         return &parent->back();
     }
     bool Value(json&& v) {
-        const bool isEntry = !open.empty() && open.back() == entries;
+        if (inEntries) Fail("entry " + std::to_string(entryCount + 1) + " is not an object");
         Place(std::move(v));
-        if (isEntry) TakeEntry();
         return true;
     }
-    bool Open(json&& v) {
+    void Open(json&& v) {
+        if (inEntries) Fail("entry " + std::to_string(entryCount + 1) + " is not an object");
         const bool isEntries = open.size() == 1 && open.back() == &root && root.is_object() &&
                                pendingKey == "entries" && v.is_array();
-        if (isEntries && entries != nullptr) Fail("\"entries\" appears twice");
-        json* placed = Place(std::move(v));
-        if (isEntries) entries = placed;
-        open.push_back(placed);
-        return true;
+        if (isEntries && entriesSeen) Fail("\"entries\" appears twice");
+        open.push_back(Place(std::move(v)));
+        if (isEntries) entriesSeen = inEntries = true;
     }
     bool Close() {
         open.pop_back();
-        if (!open.empty() && open.back() == entries) TakeEntry();
         return true;
-    }
-    void TakeEntry() {
-        if (++entryCount > MatchJournalFile::MAX_ENTRIES) Fail("too many entries");
-        MatchJournal::Entry e = ReadEntry(entry, {nullptr, "entry", entryCount}, budget);
-        if (!contents.entries.empty() && e.number <= contents.entries.back().number)
-            Fail("entry " + std::to_string(entryCount) + " is out of order");
-        contents.entries.push_back(std::move(e));
-        entry = nullptr;
     }
 };
 
@@ -322,12 +518,13 @@ std::string MatchJournalFile::ToText(const MatchJournal::Contents& contents) {
     return j.dump();
 }
 
-Result<MatchJournal::Contents> MatchJournalFile::FromText(const std::string& text) {
+Result<MatchJournal::Contents> MatchJournalFile::FromText(std::string_view text) {
     using R = Result<MatchJournal::Contents>;
     MatchJournal::Contents contents;
     try {
         JournalReader reader(contents);
-        if (!json::sax_parse(text, &reader)) return R::Failure("O histórico da partida está danificado.", "not JSON");
+        if (!json::sax_parse(text.begin(), text.end(), &reader))
+            return R::Failure("O histórico da partida está danificado.", "not JSON");
         const json& j = reader.root;
         if (!j.is_object()) Fail("the journal is not an object");
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -368,7 +565,7 @@ Result<MatchJournal::Contents> MatchJournalFile::Read(const std::string& path) {
     if (!bytes)
         return Result<MatchJournal::Contents>::Failure("Não foi possível ler o histórico da partida.", bytes.Error());
     const auto& b = bytes.Value();
-    return FromText(std::string(b.begin(), b.end()));
+    return FromText(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ public:
     static std::string PathBeside(const std::string& savePath);
 
     static std::string ToText(const MatchJournal::Contents& contents);
-    static engine::platform::Result<MatchJournal::Contents> FromText(const std::string& text);
+    static engine::platform::Result<MatchJournal::Contents> FromText(std::string_view text);
     static nlohmann::ordered_json EntryJson(const MatchJournal::Entry& entry);
 
     static engine::platform::Status Write(const std::string& path, const MatchJournal::Contents& contents);
