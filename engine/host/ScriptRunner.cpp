@@ -16,6 +16,7 @@
 #include "engine/platform/NumberText.h"
 #include "engine/platform/ScreenMetrics.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Transform2D.h"
 #include "engine/scene/TypeInfo.h"
@@ -143,6 +144,7 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
     const auto& args = line.args;
     if (c == "press") return Press(args);
     if (c == "drag") return Drag(args);
+    if (c == "tap-each") return TapEach(args);
     if (c == "expect-setting") return ExpectSetting(args);
     if (c == "expect-hidden") {
         if (args.size() != 1) return Status::Failure("expects one Component.Member");
@@ -408,6 +410,24 @@ Status ScriptRunner::Press(const std::vector<std::string>& args) {
     if (!node) return node.As<platform::Done>();
     Vector2 centre = scene::WorldTransform(**node).Apply({0.0f, 0.0f});
     Tap(input::Input::Main().LayoutToPixels(centre));
+    return Success();
+}
+
+Status ScriptRunner::TapEach(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Status::Failure("expects a node name");
+    auto& tree = loop.Tree();
+    // Weak handles: a tap may remove the others (and each takes frames in which nodes come and go).
+    std::vector<scene::Handle<Node>> named;
+    VisitDrawOrder(tree, [&](Node& node) {
+        if (node.name == args[0] && !node.IsDestroying()) named.emplace_back(&node);
+    });
+    for (const auto& handle : named) {
+        Node* node = handle.Get();
+        if (!node || !IsVisible(*node, tree)) continue;
+        const Vector2 centre = scene::WorldTransform(*node).Apply({0.0f, 0.0f});
+        Node* hit = input::HitTest::Pick(tree, centre);
+        if (hit && IsDescendantOf(hit, node)) Tap(input::Input::Main().LayoutToPixels(centre));
+    }
     return Success();
 }
 

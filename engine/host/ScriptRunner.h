@@ -21,7 +21,9 @@ class FrameLoop;
 //           expect-buttons-fit (ButtonLayoutCheck: what can be tapped lies on the screen, nothing overlaps) |
 //           drag T.M DX,DY [frames N] | expect-setting KEY VALUE | expect-hidden T.M (nothing on show is
 //           bound to it: the opposite of what `press` needs) | expect-targets-mm MIN (every hit area it
-//           can reach is at least MIN mm on both axes at the screen's density, and none overlap).
+//           can reach is at least MIN mm on both axes at the screen's density, and none overlap) |
+//           tap-each NAME (taps, one after the other in draw order, every visible node of that name that a
+//           tap on its centre reaches and that is still there when its turn comes; none on show is no fault).
 // `card COLOUR` lays the card of that colour as two touches held for DEFAULT_TOUCH_FRAMES frames (the game
 // says where). `at-size WxH COMMAND...` runs the command only on a screen of W x H pixels (a script played
 // at several sizes states what differs with the size).
@@ -80,6 +82,7 @@ private:
     // drag T.M DX,DY [frames N]: a finger down on the node as `press` finds it, moved by (DX, DY) frame
     // units in N frames (default 20), held one frame there, then lifted.
     platform::Status Drag(const std::vector<std::string>& args);
+    platform::Status TapEach(const std::vector<std::string>& args);
     // expect-setting KEY VALUE: the stored setting (a float within 0.02, or exactly an integer or text).
     platform::Status ExpectSetting(const std::vector<std::string>& args);
     platform::Status TouchCommand(const std::vector<std::string>& args);

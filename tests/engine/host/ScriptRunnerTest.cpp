@@ -68,6 +68,17 @@ public:
     void Hit() { pressed.push_back(GetNode().name); }
 };
 
+// Destroys its victim when tapped.
+class Sweeper : public engine::scene::Component {
+    MAQ_COMPONENT(Sweeper)
+public:
+    Handle<Node> victim;
+    static void Describe(engine::scene::ComponentType<Sweeper>& type) { type.Handler("Hit", &Sweeper::Hit); }
+    void Hit() {
+        if (Node* node = victim.Get()) node->Destroy();
+    }
+};
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +86,7 @@ protected:
         auto& registry = engine::scene::TypeRegistry::Main();
         if (!registry.Find(std::string_view("Probe"))) registry.Register<Probe>("Probe");
         if (!registry.Find(std::string_view("RowProbe"))) registry.Register<RowProbe>("RowProbe");
+        if (!registry.Find(std::string_view("Sweeper"))) registry.Register<Sweeper>("Sweeper");
         RowProbe::pressed.clear();
         engine::time::Clock::Main().Reset();
         Input::Main().Reset();
@@ -202,6 +214,41 @@ TEST_F(ScriptRunnerTest, PressWithAnIndexTakesTheIthVisibleOneInDrawOrder) {
     for (Node* row : rows) row->SetActive(false);
     EXPECT_FALSE(Play("press RowProbe.Hit[0]"));
     EXPECT_EQ(error, "t.script:1: press RowProbe.Hit[0]: nothing visible is bound to RowProbe.Hit");
+}
+
+TEST_F(ScriptRunnerTest, TapEachTapsEveryVisibleReachableNodeOfThatNameStillThereAtItsTurn) {
+    // "Coin" rows down the screen, a tap recording the row's name: the third is hidden, the fourth lies
+    // under a cover, the fifth is named otherwise, and the tap on the first destroys the last.
+    std::vector<Node*> rows;
+    for (float y : {-500.0f, -350.0f, -200.0f, -50.0f, 100.0f, 250.0f}) {
+        auto& row = tree.SceneRoot().CreateChild("Coin");
+        row.size = {600, 100};
+        row.position = {0, y, 0};
+        row.AddComponent<RowProbe>();
+        row.AddComponent<engine::ui::Image>();
+        row.AddComponent<engine::ui::Button>().onClick.push_back({"RowProbe", "Hit"});
+        rows.push_back(&row);
+    }
+    rows[2]->SetActive(false);
+    rows[4]->name = "Bomb";
+    auto& cover = tree.SceneRoot().CreateChild("Cover");
+    cover.size = {720, 80};
+    cover.position = {0, -50, 0};
+    cover.AddComponent<engine::ui::Image>();
+    rows[0]->AddComponent<Sweeper>().victim = Handle<Node>(rows[5]);
+    rows[0]->GetComponent<engine::ui::Button>()->onClick.push_back({"Sweeper", "Hit"});
+    runner.RunFrames(1);
+    ASSERT_TRUE(Play("tap-each Coin")) << error;
+    EXPECT_EQ(RowProbe::pressed, (std::vector<std::string>{"Coin", "Coin"}));
+
+    // None on show is no fault; a name is needed.
+    RowProbe::pressed.clear();
+    rows[0]->SetActive(false);
+    rows[1]->SetActive(false);
+    ASSERT_TRUE(Play("tap-each Coin")) << error;
+    EXPECT_TRUE(RowProbe::pressed.empty());
+    EXPECT_FALSE(Play("tap-each"));
+    EXPECT_EQ(error, "t.script:1: tap-each: expects a node name");
 }
 
 TEST_F(ScriptRunnerTest, ExpectReadsTheLabelOfAField) {
