@@ -216,6 +216,11 @@ TEST(MatchJournalFileTest, WhatIsNotAJournalIsRefusedWithAReason) {
         R"({"format":1,"link":{"lengths":[0,1],"balances":[[1,10]]},"entries":[)"
         R"({"number":0,"time":"t","kind":"InitialMoney","records":[[1,0,0,10,1,0]],"balances":[[1,0,10]]}]})";
     ASSERT_TRUE(MatchJournalFile::FromText(good));
+    // One entry of the given fields after number and time.
+    auto entry = [](const std::string& fields) {
+        return R"({"format":1,"link":{"lengths":[],"balances":[]},"entries":[{"number":0,"time":"t",)" + fields + "}]}";
+    };
+    ASSERT_TRUE(MatchJournalFile::FromText(entry(R"("kind":"Ledger","records":[],"balances":[])")));
     struct Case {
         const char* name;
         std::string text;
@@ -238,6 +243,27 @@ TEST(MatchJournalFileTest, WhatIsNotAJournalIsRefusedWithAReason) {
         {"records missing",
          R"({"format":1,"link":{"lengths":[],"balances":[]},"entries":[{"number":0,"time":"t","kind":"Ledger","balances":[]}]})"},
         {"a fraction", R"({"format":1,"link":{"lengths":[0.5],"balances":[]},"entries":[]})"},
+        // The entries are decoded as the parser reads them: every field's type and form is checked there.
+        {"unknown key in an entry", entry(R"("kind":"Ledger","tip":1,"records":[],"balances":[])")},
+        {"a key twice in an entry", entry(R"("kind":"Ledger","kind":"PayBank","records":[],"balances":[])")},
+        {"player as a text", entry(R"("kind":"PayBank","player":"1","records":[],"balances":[])")},
+        {"amount null", entry(R"("kind":"PayBank","amount":null,"records":[],"balances":[])")},
+        {"amount a fraction", entry(R"("kind":"PayBank","amount":5.0,"records":[],"balances":[])")},
+        {"amount beyond 64 bits",
+         entry(R"("kind":"PayBank","amount":18446744073709551616,"records":[],"balances":[])")},
+        {"bonusPlayed a number", entry(R"("kind":"Salary","bonusPlayed":1,"records":[],"balances":[])")},
+        {"kind a list", entry(R"("kind":["Ledger"],"records":[],"balances":[])")},
+        {"givers an object", entry(R"("kind":"Gifts","givers":{"a":1},"records":[],"balances":[])")},
+        {"a giver a list", entry(R"("kind":"Gifts","givers":[[2]],"records":[],"balances":[])")},
+        {"records an object", entry(R"("kind":"Ledger","records":{},"balances":[])")},
+        {"a record of five", entry(R"("kind":"Ledger","records":[[1,0,0,10,1]],"balances":[])")},
+        {"a record of seven", entry(R"("kind":"Ledger","records":[[1,0,0,10,1,0,0]],"balances":[])")},
+        {"a record nested deeper", entry(R"("kind":"Ledger","records":[[[1,0,0,10,1,0]]],"balances":[])")},
+        {"a record's value a text", entry(R"("kind":"Ledger","records":[[1,0,0,"10",1,0]],"balances":[])")},
+        {"a balance of two", entry(R"("kind":"Ledger","records":[],"balances":[[1,10]])")},
+        {"an entry that is a number", R"({"format":1,"link":{"lengths":[],"balances":[]},"entries":[7]})"},
+        {"truncated in an entry", good.substr(0, good.find("records") + 14)},
+        {"truncated between entries", good.substr(0, good.size() - 2) + ","},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
