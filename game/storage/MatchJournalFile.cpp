@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/serial/JsonSaxReader.h"
 #include "game/core/MoneyMath.h"
 
 namespace game {
@@ -358,7 +359,6 @@ public:
     explicit JournalReader(MatchJournal::Contents& contents) : contents(contents) {}
 
     json root;
-    std::string problem;  // the parser's, when the text is not JSON
 
     bool null() override { return inEntry ? (entry.Other(), true) : Value(nullptr); }
     bool boolean(bool v) override { return inEntry ? (entry.Boolean(v), true) : Value(v); }
@@ -415,10 +415,7 @@ public:
             pendingKey = std::move(k);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        problem = e.what();
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     MatchJournal::Contents& contents;
@@ -523,7 +520,7 @@ Result<MatchJournal::Contents> MatchJournalFile::FromText(std::string_view text)
     MatchJournal::Contents contents;
     try {
         JournalReader reader(contents);
-        if (!json::sax_parse(text.begin(), text.end(), &reader))
+        if (!engine::serial::JsonSaxReader::Parse(text, reader))
             return R::Failure("O histórico da partida está danificado.", "not JSON");
         const json& j = reader.root;
         if (!j.is_object()) Fail("the journal is not an object");
