@@ -52,7 +52,13 @@ std::vector<JournalHistory::Row> JournalHistory::Rows(const MatchJournal::Conten
 }
 
 std::string JournalHistory::Line(const Row& row) {
-    std::string line = std::to_string(row.number) + " " + row.time + " " + row.sentence;
+    std::string line;
+    line.reserve(32 + row.time.size() + row.sentence.size());
+    line += std::to_string(row.number);
+    line += ' ';
+    line += row.time;
+    line += ' ';
+    line += row.sentence;
     if (row.undone) line += " (desfeito)";
     if (row.withoutDetails) line += " (sem detalhes)";
     return line;

@@ -132,8 +132,13 @@ int History(const std::vector<std::string>& args, const std::string& dataDir, st
                                       {"entries", std::move(entries)}};
         out << all.dump(2) << "\n";
     } else {
+        // One write of the whole text.
         std::string text;
-        for (const JournalHistory::Row& row : rows) text += JournalHistory::Line(row) + "\n";
+        text.reserve(rows.size() * 64);
+        for (const JournalHistory::Row& row : rows) {
+            text += JournalHistory::Line(row);
+            text += '\n';
+        }
         out << text;
     }
     MyUtil::Reset();
