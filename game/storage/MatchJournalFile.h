@@ -19,7 +19,8 @@ namespace game {
 //              "cardTitle","cardMovement", "records":[RECORD...],"balances":[[id,before,after],...],
 //              "undone" when true}, ...]}
 // RECORD is [list, position, transactionType, value, player, playerDestiny]. Reading is strict and bounded
-// (file size, entries, records, text lengths, amounts within the bound of balances).
+// (file size, nesting, entries, records, text lengths, amounts within the bound of balances; an unknown or
+// repeated key refused).
 class MatchJournalFile {
 public:
     static inline const std::string FILE_NAME = "matchJournal.json";
