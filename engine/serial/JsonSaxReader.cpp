@@ -1,11 +1,12 @@
 #include "engine/serial/JsonSaxReader.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "engine/platform/NumberText.h"
 
 namespace engine::serial {
 
@@ -269,11 +270,10 @@ private:
                     return sax.number_unsigned(v);
             }
         }
-        double v = 0.0;
-        auto [q, ec] = std::from_chars(start, p, v);
-        if (ec != std::errc() || q != p || !std::isfinite(v)) return false;
+        const auto v = platform::NumberText::ParseDouble(std::string_view(start, static_cast<std::size_t>(p - start)));
+        if (!v) return false;
         text.assign(start, p);
-        return sax.number_float(v, text);
+        return sax.number_float(*v, text);
     }
 };
 
