@@ -165,8 +165,9 @@ private:
             const auto c = static_cast<unsigned char>(p[i]);
             if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
         }
-        text.append(p, static_cast<std::size_t>(more + 1));
-        p += more + 1;
+        const std::size_t length = static_cast<std::size_t>(more) + 1;
+        text.append(p, length);
+        p += length;
         return true;
     }
 
