@@ -165,9 +165,8 @@ private:
             const auto c = static_cast<unsigned char>(p[i]);
             if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
         }
-        const std::size_t length = static_cast<std::size_t>(more) + 1;
-        text.append(p, length);
-        p += length;
+        text.append(p, static_cast<std::size_t>(more + 1));
+        p += more + 1;
         return true;
     }
 

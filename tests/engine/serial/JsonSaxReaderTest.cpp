@@ -8,7 +8,6 @@
 
 using engine::serial::JsonSaxReader;
 using nlohmann::json;
-using namespace std::string_literals;
 
 namespace {
 
@@ -89,7 +88,7 @@ TEST(JsonSaxReaderTest, ValidTextGivesNlohmannsEvents) {
         "\"\\u0041\\u00E9\\u20AC\\uD834\\uDD1E\"",
         "\"\x7F \xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\"",
         "-9223372036854775809",
-        "[1] \0 what follows a NUL is not read"s,
+        std::string("[1] \0 what follows a NUL is not read", 37),
         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
     };
     for (const std::string& text : cases) ExpectAsNlohmann(text);
@@ -139,8 +138,8 @@ TEST(JsonSaxReaderTest, WhatIsNotJsonIsRefusedAsNlohmannRefusesIt) {
         "\"\xFF\"",
         "\xEF\xBB{}",
         "1e400",
-        "[1,\0]"s,
-        "\0"s,
+        std::string("[1,\0]", 5),
+        std::string("\0", 1),
         "// comment\n1",
         "[1,/**/2]",
         "'a'",
