@@ -1,12 +1,11 @@
 #include "engine/serial/JsonSaxReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "engine/platform/NumberText.h"
 
 namespace engine::serial {
 
@@ -270,10 +269,11 @@ private:
                     return sax.number_unsigned(v);
             }
         }
-        const auto v = platform::NumberText::ParseDouble(std::string_view(start, static_cast<std::size_t>(p - start)));
-        if (!v) return false;
+        double v = 0.0;
+        auto [q, ec] = std::from_chars(start, p, v);
+        if (ec != std::errc() || q != p || !std::isfinite(v)) return false;
         text.assign(start, p);
-        return sax.number_float(*v, text);
+        return sax.number_float(v, text);
     }
 };
 

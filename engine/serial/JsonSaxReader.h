@@ -13,11 +13,10 @@ namespace engine::serial {
 // whitespace characters around tokens, no comments or trailing commas, strings of valid UTF-8 without
 // control characters, the grammar's escapes (\u surrogates in pairs), a leading UTF-8 byte order mark
 // skipped, and (a quirk kept) a NUL byte after the value ending the text. Integers come as
-// number_unsigned (no sign) or number_integer (a sign), as a float when they do not fit 64 bits; a float
-// that a double cannot hold (beyond its range, or below its least) or of more characters than
-// NumberText::ParseDouble reads is refused. Containers nest at most MAX_DEPTH deep. The sizes given to
-// start_object / start_array are unknown (std::size_t(-1)); parse_error is never called: Parse returns
-// false.
+// number_unsigned (no sign) or number_integer (a sign), as a float when they do not fit 64 bits; a float a
+// double cannot hold (beyond its range, or below its least) is refused. Containers nest at most MAX_DEPTH
+// deep. The sizes given to start_object / start_array are unknown (std::size_t(-1)); parse_error is never
+// called: Parse returns false.
 class JsonSaxReader {
 public:
     static constexpr std::size_t MAX_DEPTH = 64;
