@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
-#include "engine/serial/JsonSaxReader.h"
 #include "game/core/MoneyMath.h"
 
 namespace game {
@@ -359,6 +358,7 @@ public:
     explicit JournalReader(MatchJournal::Contents& contents) : contents(contents) {}
 
     json root;
+    std::string problem;  // the parser's, when the text is not JSON
 
     bool null() override { return inEntry ? (entry.Other(), true) : Value(nullptr); }
     bool boolean(bool v) override { return inEntry ? (entry.Boolean(v), true) : Value(v); }
@@ -415,7 +415,10 @@ public:
             pendingKey = std::move(k);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        problem = e.what();
+        return false;
+    }
 
 private:
     MatchJournal::Contents& contents;
@@ -520,7 +523,7 @@ Result<MatchJournal::Contents> MatchJournalFile::FromText(std::string_view text)
     MatchJournal::Contents contents;
     try {
         JournalReader reader(contents);
-        if (!engine::serial::JsonSaxReader::Parse(text, reader))
+        if (!json::sax_parse(text.begin(), text.end(), &reader))
             return R::Failure("O histórico da partida está danificado.", "not JSON");
         const json& j = reader.root;
         if (!j.is_object()) Fail("the journal is not an object");
