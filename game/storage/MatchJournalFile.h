@@ -19,7 +19,7 @@ namespace game {
 //              "cardTitle","cardMovement", "records":[RECORD...],"balances":[[id,before,after],...],
 //              "undone" when true}, ...]}
 // RECORD is [list, position, transactionType, value, player, playerDestiny]. Reading is strict and bounded
-// (file size, nesting, entries, records, text lengths, amounts within the bound of balances; an unknown or
+// (file size, entries, records, text lengths, amounts within the bound of balances; an unknown or
 // repeated key refused).
 class MatchJournalFile {
 public:
