@@ -118,6 +118,33 @@ void ReportUnusableDataFolder(const engine::host::CommandLine& commandLine, cons
     if (window) engine::host::SdlHost::ShowError("Maquininha", message);
 }
 
+#ifdef __EMSCRIPTEN__
+// The app in the page: the browser steps the host from its animation frames after main has returned, so
+// what the frames use lives as long as the page and is never torn down.
+struct PageApp {
+    explicit PageApp(engine::host::CommandLine line) : commandLine(std::move(line)) {}
+    engine::host::CommandLine commandLine;
+    // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
+    engine::audio::sdl::SdlMixerAudioDevice speaker;
+    engine::scene::SceneTree tree;
+    engine::host::FrameLoop loop{tree};
+    engine::host::SdlHost host{loop, commandLine};
+    engine::host::ScriptRunner probe{loop};
+};
+
+int RunInPage(engine::host::CommandLine commandLine) {
+    auto* app = new PageApp(std::move(commandLine));
+    engine::audio::AudioDevice::SetMain(&app->speaker);
+    if (!OpenQuietly(app->speaker)) std::fprintf(stderr, "no sound device: the app runs silent\n");
+    engine::scene::SceneTree::SetCurrent(&app->tree);
+    app->probe.SetBalanceQuery(BalanceOf);
+    app->probe.SetSavedQuery(game::CheckSavedPlayer);
+    engine::host::WebPage::SetProbe(&app->probe);
+    // Returns once the browser's main loop is set up (or with the code of a failed start).
+    return app->host.Run([app] { Boot(app->tree, app->commandLine.scene); });
+}
+#endif
+
 int Main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, which the save reports, instead of killing the app.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -159,6 +186,9 @@ int Main(int argc, char** argv) {
         return 1;
     }
 
+#ifdef __EMSCRIPTEN__
+    if (!commandLine->headless) return RunInPage(std::move(*commandLine));
+#endif
     // The speaker outlives the scene tree: the audio manager stops its sources when it goes.
     engine::audio::sdl::SdlMixerAudioDevice speaker;
     if (!commandLine->headless) {
@@ -180,12 +210,6 @@ int Main(int argc, char** argv) {
         code = host.Run(boot);
     } else {
         engine::host::SdlHost host(loop, *commandLine);
-#ifdef __EMSCRIPTEN__
-        engine::host::ScriptRunner probe(loop);
-        probe.SetBalanceQuery(BalanceOf);
-        probe.SetSavedQuery(game::CheckSavedPlayer);
-        engine::host::WebPage::SetProbe(&probe);
-#endif
         code = host.Run(boot);
     }
     engine::scene::SceneTree::SetCurrent(nullptr);
@@ -197,11 +221,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __EMSCRIPTEN__
-    // The browser's main loop leaves Main by unwinding it while its frame must stay alive; a catch here
-    // would free that frame (the speaker, the tree, the host) under the running loop.
-    return Main(argc, argv);
-#else
     // The hosts report what goes wrong while they run; this catches what escapes before or after them.
     try {
         return Main(argc, argv);
@@ -209,5 +228,4 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "maquininha: %s\n", e.what());
         return 1;
     }
-#endif
 }

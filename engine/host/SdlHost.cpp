@@ -78,8 +78,9 @@ int SdlHost::Run(const std::function<void()>& boot) {
         boot();
         last = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
-        // Does not return: the page keeps the host (main's stack) alive and steps it each frame.
-        emscripten_set_main_loop_arg(StepInBrowser, this, 0, 1);
+        // Returns at once: the browser steps the host in its animation frames from now on (the host and
+        // what it steps must outlive main). No unwinding of main's stack, whose destructors would run.
+        emscripten_set_main_loop_arg(StepInBrowser, this, 0, 0);
 #else
         while (Step()) {}
 #endif

@@ -32,7 +32,8 @@ public:
     ~SdlHost();
 
     // Opens the window, boots the app and runs one Step() per display frame until it ends. On the web
-    // the browser drives the steps and Run does not come back.
+    // Run returns once the browser's main loop is set up: the browser drives the steps from then on, so
+    // the host must outlive the caller's frame.
     int Run(const std::function<void()>& boot);
     // One frame: the pending events, the app's frame, the keyboard shown while a text field has the
     // focus. False once the app should end.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/FileSystem.h"
 
 namespace engine::platform {
 
@@ -61,15 +61,11 @@ std::string Assets::FullPath(std::string_view relativePath) { return Root() + "/
 
 std::optional<std::string> Assets::Read(std::string_view relativePath) {
     if (!IsSafe(relativePath)) return std::nullopt;
-    std::error_code ec;
-    auto path = FullPath(relativePath);
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_ASSET_BYTES) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // In one read: a stream copied through its buffer goes a character at a time, which in the web build
+    // (every call through the exception-handling glue) made the fonts alone cost most of a second.
+    auto bytes = FileSystem::ReadFile(FullPath(relativePath), MAX_ASSET_BYTES);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 bool Assets::Exists(std::string_view relativePath) {

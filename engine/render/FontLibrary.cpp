@@ -4,17 +4,22 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/FileSystem.h"
 
 namespace engine::render {
 
 namespace {
 int Slot(FontFace face, bool bold) { return (face == FontFace::Display ? 2 : 0) + (bold ? 1 : 0); }
 const char* Package(FontFace face) { return face == FontFace::Display ? "fonts-comfortaa" : "fonts-roboto-unhinted"; }
+
+// A font file of the system's, or nothing when it is missing or unreadable.
+std::string ReadFontFile(const char* path) {
+    auto bytes = platform::FileSystem::ReadFile(path, platform::Assets::MAX_ASSET_BYTES);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
 }  // namespace
 
 FontLibrary::FontLibrary() {
@@ -50,10 +55,7 @@ const std::string& FontLibrary::Data(FontFace face, bool bold) {
     if (auto asset = platform::Assets::Read(packed)) {
         bytes = std::move(*asset);
     } else {
-        std::ifstream in(DebianPath(face, bold), std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        bytes = text.str();
+        bytes = ReadFontFile(DebianPath(face, bold));
     }
     if (bytes.empty())
         throw std::runtime_error(std::string("font file missing: ") + DebianPath(face, bold) +
@@ -85,10 +87,7 @@ _TTF_Font* FontLibrary::Fallback(int index, int pixelSize) {
     auto slot = static_cast<std::size_t>(index);
     if (!fallbackRead[slot]) {
         fallbackRead[slot] = true;
-        std::ifstream in(FallbackPath(index), std::ios::binary);
-        std::ostringstream bytes;
-        if (in) bytes << in.rdbuf();
-        fallbackData[slot] = bytes.str();
+        fallbackData[slot] = ReadFontFile(FallbackPath(index));
     }
     if (fallbackData[slot].empty()) return nullptr;
     TTF_Font* font = OpenAt(4 + index, fallbackData[slot], std::clamp(pixelSize, 1, MAX_PIXEL_SIZE));

@@ -240,7 +240,12 @@ void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
 }  // namespace
 
 TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) {
-    return Layouter(fonts, style).Run(text).metrics;
+    std::string key = Key(text, style);
+    if (auto it = measured.find(key); it != measured.end()) return it->second;
+    TextMetrics metrics = Layouter(fonts, style).Run(text).metrics;
+    if (measured.size() >= MAX_MEASURED) measured.clear();
+    measured.emplace(std::move(key), metrics);
+    return metrics;
 }
 
 TextCache::Entry* TextCache::Use(const std::string& key) {
@@ -365,6 +370,7 @@ void TextCache::Trim(std::size_t bound, std::uint64_t currentFrame) {
 
 void TextCache::Clear() {
     entries.clear();
+    measured.clear();
     recent.clear();
     reuse.Clear();
     bytes = 0;

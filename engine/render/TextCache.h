@@ -65,8 +65,11 @@ public:
     // with its stretch (its wrap width is the style's in proportion).
     TextRaster Get(const std::string& picture, const std::string& text, const TextStyle& style, const TextStyle& rest,
                    const void* owner);
-    // Layout only, no pixels.
+    // Layout only, no pixels. The answers are kept (up to MAX_MEASURED, then forgotten all at once): a text
+    // fitted to a box that scales measures the same sizes frame after frame.
     TextMetrics Measure(const std::string& text, const TextStyle& style);
+    static constexpr std::size_t MAX_MEASURED = 2048;
+    std::size_t Measured() const { return measured.size(); }
 
     FontLibrary& Fonts() { return fonts; }
 
@@ -98,6 +101,7 @@ private:
     Renderer& renderer;
     FontLibrary fonts;
     std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, TextMetrics> measured;
     std::list<std::string> recent;
     std::size_t bytes = 0;
     std::size_t limit = DEFAULT_LIMIT_BYTES;

@@ -18,9 +18,12 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
 list(APPEND CMAKE_PREFIX_PATH "${MAQ_WEB_PREFIX}")
 list(APPEND CMAKE_FIND_ROOT_PATH "${MAQ_WEB_PREFIX}")
 
-# The damaged-file path throws and catches: exceptions on. EM_ASM's JavaScript uses $0, $1...
-add_compile_options(-fexceptions -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The damaged-file path throws and catches: exceptions on, WebAssembly's own (emscripten's JavaScript
+# ones send every call that may throw through a JavaScript trampoline: a third of a frame's time). A
+# JavaScript exception passing through the app's frames runs their destructors, so nothing unwinds main
+# (the page's main loop returns, SdlHost::Run). EM_ASM's JavaScript uses $0, $1...
+add_compile_options(-fwasm-exceptions -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # A unit test program run by node: the real file system (fixtures, layouts, fonts) and the
 # environment of the test (SDL's dummy drivers) as the native tests have them. Compiled at the tree's

@@ -199,6 +199,10 @@
     }],
     postRun: [() => {
       page.times.started = Math.round(performance.now());
+      for (const entry of performance.getEntriesByType('resource')) {
+        const name = entry.name.split('/').pop();
+        if (/^maquininha\.(wasm|data)$/.test(name)) page.times[name.replace('maquininha.', '') + 'Fetched'] = Math.round(entry.responseEnd);
+      }
       page.started = true;
       status.hidden = true;
       // The app opened its window at the box of that moment: placed, and any change since then told.
@@ -208,11 +212,20 @@
       // The main loop draws in animation frames: the second frame from here has shown the first picture.
       requestAnimationFrame(() => requestAnimationFrame(() => { page.firstFrame = performance.now(); }));
     }],
+    onRuntimeInitialized: () => { page.times.main = Math.round(performance.now()); },
     // How long each of the app's frames takes to compute (the browser draws it after).
-    preMainLoop: () => { stepStart = performance.now(); },
+    preMainLoop: () => {
+      stepStart = performance.now();
+      if (!page.times.firstStepBegun) page.times.firstStepBegun = Math.round(stepStart);
+    },
     postMainLoop: () => {
-      page.stepTimes.push(performance.now() - stepStart);
+      const now = performance.now();
+      page.stepTimes.push(now - stepStart);
       if (page.stepTimes.length > STEP_TIMES_KEPT) page.stepTimes.shift();
+      if (!page.times.firstStepEnded && page.framesPresented > 0) {
+        page.times.firstStepEnded = Math.round(now);
+        page.times.stepsToFirstPicture = page.stepTimes.length;
+      }
     },
     // SDL's log lines carry their level ("INFO: ..."); anything else on stderr is an error.
     print: (text) => console.log(text),
