@@ -81,37 +81,108 @@ public:
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
     Bitmap owner;
-    std::vector<RowSpan> rows;
+    mutable std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
     bool uniform = false;
     bool plainWhite = false;
 
+    // The rows' runs of one value, found on first need (stretched copies alone use them).
+    const std::vector<RowSpan>& FlatRows() const {
+        if (!flatScanned) ScanFlat();
+        return rows;
+    }
+
 private:
+    // The row's ink, [first, last), and its longest fully opaque run (the first of the longest).
     void Scan() {
         rows.resize(static_cast<std::size_t>(pixels->h));
+        const int w = pixels->w;
         for (int y = 0; y < pixels->h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
                                                               y * pixels->pitch);
             RowSpan& span = rows[static_cast<std::size_t>(y)];
-            int w = pixels->w;
+            // Per four pixels: which have alpha 0 and which 255 (bit i for pixel i).
+            auto alphas = [row](int x, int& clear, int& full) {
+#if defined(__SSE2__)
+                const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
+                clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())));
+                full = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))));
+#else
+                clear = full = 0;
+                for (int i = 0; i < 4; ++i) {
+                    clear |= (row[x + i] >> 24) == 0 ? 1 << i : 0;
+                    full |= (row[x + i] >> 24) == 255 ? 1 << i : 0;
+                }
+#endif
+            };
+            int clear = 0, full = 0;
+            while (span.first + 4 <= w) {
+                alphas(span.first, clear, full);
+                if (clear != 0xF) break;
+                span.first += 4;
+            }
             while (span.first < w && (row[span.first] >> 24) == 0) ++span.first;
             span.last = w;
+            while (span.last - 4 >= span.first) {
+                alphas(span.last - 4, clear, full);
+                if (clear != 0xF) break;
+                span.last -= 4;
+            }
             while (span.last > span.first && (row[span.last - 1] >> 24) == 0) --span.last;
-            for (int x = span.first; x < span.last;) {
-                if ((row[x] >> 24) != 255) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < span.last && (row[end] >> 24) == 255) ++end;
-                if (end - x > span.opaqueEnd - span.opaqueBegin) {
-                    span.opaqueBegin = x;
+            int run = -1;  // where the opaque run being passed began
+            auto close = [&](int end) {
+                if (run >= 0 && end - run > span.opaqueEnd - span.opaqueBegin) {
+                    span.opaqueBegin = run;
                     span.opaqueEnd = end;
                 }
-                x = end;
+                run = -1;
+            };
+            int x = span.first;
+            for (; x + 4 <= span.last; x += 4) {
+                alphas(x, clear, full);
+                if (full == 0xF) {
+                    if (run < 0) run = x;
+                    continue;
+                }
+                if (full == 0) {
+                    close(x);
+                    continue;
+                }
+                for (int i = 0; i < 4; ++i) {
+                    if (full & (1 << i)) {
+                        if (run < 0) run = x + i;
+                    } else {
+                        close(x + i);
+                    }
+                }
             }
+            for (; x < span.last; ++x) {
+                if ((row[x] >> 24) == 255) {
+                    if (run < 0) run = x;
+                } else {
+                    close(x);
+                }
+            }
+            close(span.last);
+            if (span.first != 0 || span.last != w || span.opaqueBegin != 0 || span.opaqueEnd != w) opaque = false;
+        }
+    }
+    // The longest run of one value inside each row's opaque run (the first of the longest).
+    void ScanFlat() const {
+        flatScanned = true;
+        for (int y = 0; y < pixels->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                              y * pixels->pitch);
+            RowSpan& span = rows[static_cast<std::size_t>(y)];
             for (int x = span.opaqueBegin; x < span.opaqueEnd;) {
                 int end = x + 1;
+#if defined(__SSE2__)
+                const __m128i value = _mm_set1_epi32(static_cast<int>(row[x]));
+                while (end + 4 <= span.opaqueEnd &&
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end)),
+                                                         value)) == 0xFFFF)
+                    end += 4;
+#endif
                 while (end < span.opaqueEnd && row[end] == row[x]) ++end;
                 if (end - x > span.flatEnd - span.flatBegin) {
                     span.flatBegin = x;
@@ -120,9 +191,10 @@ private:
                 }
                 x = end;
             }
-            if (span.first != 0 || span.last != w || span.opaqueBegin != 0 || span.opaqueEnd != w) opaque = false;
         }
     }
+
+    mutable bool flatScanned = false;
 };
 
 // Straight-alpha "over" of n source pixels onto n target pixels, the source multiplied by the
@@ -358,6 +430,10 @@ void SdlRenderer::Clear(scene::Color color) {
     SDL_RenderClear(renderer);
 }
 
+void SdlRenderer::FrameCovered() {
+    if (target) clearPending = false;
+}
+
 void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     const auto& sdl = static_cast<const SdlTexture&>(texture);
     if (draw.color.a <= 0.0f) return;
@@ -512,6 +588,7 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
     };
     const bool pairs = sw > 1;  // else the one column is mixed down the rows alone
+    const std::vector<RowSpan>& rows = sdl.FlatRows();
     for (int y = y0; y < y1; ++y) {
         int j = 0;
         Uint32 fy = 0;
@@ -521,8 +598,8 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
             fy = sh > 1 ? 256 : 0;
         }
         const int j1 = sh > 1 ? j + 1 : j;
-        const RowSpan& a = sdl.rows[static_cast<std::size_t>(j)];
-        const RowSpan& b = sdl.rows[static_cast<std::size_t>(j1)];
+        const RowSpan& a = rows[static_cast<std::size_t>(j)];
+        const RowSpan& b = rows[static_cast<std::size_t>(j1)];
         const bool inkA = a.first < a.last && fy < 256, inkB = b.first < b.last && fy > 0;
         if (!inkA && !inkB) continue;
         int first = inkA ? a.first : b.first, last = inkA ? a.last : b.last;
