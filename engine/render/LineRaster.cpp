@@ -105,7 +105,8 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
     const __m128i offsets = _mm_set_epi32(3, 2, 1, 0);
     const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), vinverse = _mm_set1_ps(inverse),
                  vreach = _mm_set1_ps(reach), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f),
-                 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), vax = _mm_set1_ps(a.x);
+                 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), four = _mm_set1_ps(4.0f),
+                 vax = _mm_set1_ps(a.x);
 #endif
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - a.y;
@@ -122,13 +123,14 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
         int x = begin;
 #if defined(__SSE2__)
         const __m128 vpy = _mm_set1_ps(py), pyDy = _mm_mul_ps(vpy, vdy);
+        // The pixels' centres, x + 0.5 exactly (whole numbers and halves this small are exact).
+        __m128 centres = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), offsets)), half);
         // Past the end of the box (within the row) there is no ink: the last four may reach beyond it.
-        for (; x < end && x + 4 <= w; x += 4) {
+        for (; x < end && x + 4 <= w; x += 4, centres = _mm_add_ps(centres, four)) {
             std::uint32_t under = 0;
             std::memcpy(&under, row + x, 4);
             if (under == 0xFFFFFFFFu) continue;  // full ink already (and counted in the row's span)
-            const __m128 px = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), offsets)), half),
-                                         vax);
+            const __m128 px = _mm_sub_ps(centres, vax);
             const __m128 t = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), pyDy), vinverse), zero),
                                         one);
             const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, vdx)), ey = _mm_sub_ps(vpy, _mm_mul_ps(t, vdy));
@@ -147,8 +149,9 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
                                                 _mm_cvtsi32_si128(static_cast<int>(under)));
             const auto result = static_cast<std::uint32_t>(_mm_cvtsi128_si32(merged));
             std::memcpy(row + x, &result, 4);
-            first = std::min(first, x + __builtin_ctz(static_cast<unsigned>(inked)));
-            last = std::max(last, x + 32 - __builtin_clz(static_cast<unsigned>(inked)));
+            // The span may take in a pixel or two without ink: compositing passes over them.
+            first = std::min(first, x);
+            last = x + 4;
         }
 #endif
         for (; x < end; ++x) {

@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/sdl/SdlBitmap.h"
 
 namespace engine::render {
@@ -222,16 +226,26 @@ void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
         if (!converted) return;
         source = converted;
     }
-    for (int y = 0; y < source->h; ++y) {
-        int ty = y0 + y;
-        if (ty < 0 || ty >= block.h) continue;
-        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + ty * block.pitch);
-        for (int x = 0; x < source->w; ++x) {
-            int tx = x0 + x;
-            if (tx < 0 || tx >= block.w) continue;
+    // The block's pixels are white, so the higher alpha of the two is the per-byte maximum of white at
+    // the glyphs' alpha and the block.
+    const int left = std::max(0, -x0), count = std::min(source->w, block.w - x0) - left;
+    for (int y = std::max(0, -y0); y < std::min(source->h, block.h - y0); ++y) {
+        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch) +
+                     left;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + (y0 + y) * block.pitch) + x0 + left;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), white = _mm_set1_epi32(0x00FFFFFF);
+        for (; x + 4 <= count; x += 4) {
+            const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_max_epu8(under, _mm_or_si128(_mm_and_si128(glyphs, alpha), white)));
+        }
+#endif
+        for (; x < count; ++x) {
             Uint32 a = from[x] >> 24;
-            if (a > (to[tx] >> 24)) to[tx] = (a << 24) | 0x00FFFFFFu;
+            if (a > (to[x] >> 24)) to[x] = (a << 24) | 0x00FFFFFFu;
         }
     }
     if (converted) SDL_FreeSurface(converted);

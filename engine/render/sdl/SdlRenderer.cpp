@@ -86,49 +86,81 @@ public:
     bool uniform = false;
     bool plainWhite = false;
 
-    // The rows' runs of one value, found on first need (stretched copies alone use them).
+    // The rows with their longest opaque runs, found on first need (copies with a tint or blend never use them).
+    const std::vector<RowSpan>& OpaqueRows() const {
+        if (!runsScanned) ScanRuns();
+        return rows;
+    }
+    // The rows with their runs of one value too (stretched copies alone use them).
     const std::vector<RowSpan>& FlatRows() const {
         if (!flatScanned) ScanFlat();
         return rows;
     }
 
 private:
-    // The row's ink, [first, last), and its longest fully opaque run (the first of the longest).
+    // Per four pixels of a row: which have alpha 0 and which 255 (bit i for pixel i).
+    static void Alphas(const Uint32* row, int x, int& clear, int& full) {
+#if defined(__SSE2__)
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
+        clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())));
+        full = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))));
+#else
+        clear = full = 0;
+        for (int i = 0; i < 4; ++i) {
+            clear |= (row[x + i] >> 24) == 0 ? 1 << i : 0;
+            full |= (row[x + i] >> 24) == 255 ? 1 << i : 0;
+        }
+#endif
+    }
+    const Uint32* Row(int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+    }
+    // Each row's ink, [first, last), and whether every pixel is opaque (then every row is one opaque run).
     void Scan() {
         rows.resize(static_cast<std::size_t>(pixels->h));
         const int w = pixels->w;
         for (int y = 0; y < pixels->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                              y * pixels->pitch);
+            const Uint32* row = Row(y);
             RowSpan& span = rows[static_cast<std::size_t>(y)];
-            // Per four pixels: which have alpha 0 and which 255 (bit i for pixel i).
-            auto alphas = [row](int x, int& clear, int& full) {
-#if defined(__SSE2__)
-                const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
-                clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())));
-                full = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))));
-#else
-                clear = full = 0;
-                for (int i = 0; i < 4; ++i) {
-                    clear |= (row[x + i] >> 24) == 0 ? 1 << i : 0;
-                    full |= (row[x + i] >> 24) == 255 ? 1 << i : 0;
-                }
-#endif
-            };
             int clear = 0, full = 0;
             while (span.first + 4 <= w) {
-                alphas(span.first, clear, full);
+                Alphas(row, span.first, clear, full);
                 if (clear != 0xF) break;
                 span.first += 4;
             }
             while (span.first < w && (row[span.first] >> 24) == 0) ++span.first;
             span.last = w;
             while (span.last - 4 >= span.first) {
-                alphas(span.last - 4, clear, full);
+                Alphas(row, span.last - 4, clear, full);
                 if (clear != 0xF) break;
                 span.last -= 4;
             }
             while (span.last > span.first && (row[span.last - 1] >> 24) == 0) --span.last;
+            if (!opaque) continue;
+            if (span.first != 0 || span.last != w) {
+                opaque = false;
+                continue;
+            }
+            int x = 0;
+            for (; x + 4 <= w && opaque; x += 4) {
+                Alphas(row, x, clear, full);
+                opaque = full == 0xF;
+            }
+            for (; x < w && opaque; ++x) opaque = (row[x] >> 24) == 255;
+        }
+        if (!opaque) return;
+        for (RowSpan& span : rows) {
+            span.opaqueBegin = 0;
+            span.opaqueEnd = w;
+        }
+        runsScanned = true;
+    }
+    // The longest fully opaque run of each row's ink (the first of the longest).
+    void ScanRuns() const {
+        runsScanned = true;
+        for (int y = 0; y < pixels->h; ++y) {
+            const Uint32* row = Row(y);
+            RowSpan& span = rows[static_cast<std::size_t>(y)];
             int run = -1;  // where the opaque run being passed began
             auto close = [&](int end) {
                 if (run >= 0 && end - run > span.opaqueEnd - span.opaqueBegin) {
@@ -137,9 +169,9 @@ private:
                 }
                 run = -1;
             };
-            int x = span.first;
+            int x = span.first, clear = 0, full = 0;
             for (; x + 4 <= span.last; x += 4) {
-                alphas(x, clear, full);
+                Alphas(row, x, clear, full);
                 if (full == 0xF) {
                     if (run < 0) run = x;
                     continue;
@@ -164,15 +196,14 @@ private:
                 }
             }
             close(span.last);
-            if (span.first != 0 || span.last != w || span.opaqueBegin != 0 || span.opaqueEnd != w) opaque = false;
         }
     }
     // The longest run of one value inside each row's opaque run (the first of the longest).
     void ScanFlat() const {
+        if (!runsScanned) ScanRuns();
         flatScanned = true;
         for (int y = 0; y < pixels->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                              y * pixels->pitch);
+            const Uint32* row = Row(y);
             RowSpan& span = rows[static_cast<std::size_t>(y)];
             for (int x = span.opaqueBegin; x < span.opaqueEnd;) {
                 int end = x + 1;
@@ -194,6 +225,7 @@ private:
         }
     }
 
+    mutable bool runsScanned = false;
     mutable bool flatScanned = false;
 };
 
@@ -224,6 +256,8 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
     };
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Four clear pixels leave the target as it is (as the scalar path skips alpha 0).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         __m128i low = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i high = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -687,8 +721,10 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
     const PixelRect area = DrawArea();
     const int left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
     int y0 = std::max(draw.y, top), y1 = std::min(draw.y + source.h, bottom);
+    // Only a copy without tint or fade copies opaque runs as they are.
+    const std::vector<RowSpan>& rows = plain ? sdl.OpaqueRows() : sdl.rows;
     for (int y = y0; y < y1; ++y) {
-        const RowSpan& span = sdl.rows[static_cast<std::size_t>(y - draw.y)];
+        const RowSpan& span = rows[static_cast<std::size_t>(y - draw.y)];
         int begin = std::max(draw.x + span.first, left), end = std::min(draw.x + span.last, right);
         if (begin >= end) continue;
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
