@@ -111,7 +111,19 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - a.y;
         int begin = x0, end = x1;
-        if (slanted) {
+        if (!slanted) {
+            // The pixels within reach lie within the reach's width at the row's distance from the segment's
+            // rows (a column of slack on each side); a row beyond reach has no ink (less than 1/255 of it).
+            const float v = std::max(0.0f, std::max(std::min(0.0f, dy) - py, py - std::max(0.0f, dy)));
+            if (v > reach - 1e-3f) continue;
+            const float half = std::sqrt(reach * reach - v * v) + 1.0f;
+            // Clamped to the box first (never negative, so truncation floors), with one more column of slack.
+            const float left = std::max(a.x + std::min(0.0f, dx) - half - 0.5f, static_cast<float>(x0));
+            const float right = std::min(a.x + std::max(0.0f, dx) + half - 0.5f, static_cast<float>(x1));
+            begin = std::max(x0, static_cast<int>(left) - 1);
+            end = std::min(x1, static_cast<int>(right) + 2);
+            if (begin >= end) continue;
+        } else {
             double low = 0.0, high = 0.0;
             if (!Slice(py, dx, dy, reach, low, high)) continue;
             const double left = static_cast<double>(a.x) + low - 1.5, right = static_cast<double>(a.x) + high + 1.5;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Line {
     std::size_t begin = 0;
     std::size_t end = 0;
     int width = 0;
+    std::vector<int> advances;  // of its runs of one face, in order
 };
 
 struct Layout {
@@ -107,8 +109,9 @@ public:
         return Font(cell.bold);
     }
 
-    // Advance width of cells [begin, end), measured run by run of the same face.
-    int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) const {
+    // Advance width of cells [begin, end), measured run by run of the same face (each run's in `advances`).
+    int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end,
+              std::vector<int>* advances = nullptr) const {
         int total = 0;
         std::string run;
         for (std::size_t i = begin; i < end; ++i) {
@@ -116,6 +119,7 @@ public:
             if (i + 1 == end || !SameRun(cells[i + 1], cells[i])) {
                 int w = 0, h = 0;
                 if (TTF_SizeUTF8(&Font(cells[i]), run.c_str(), &w, &h) == 0) total += w;
+                if (advances) advances->push_back(w);
                 run.clear();
             }
         }
@@ -155,7 +159,7 @@ public:
         }
         for (auto& line : layout.lines) {
             while (line.end > line.begin && cells[line.end - 1].space) --line.end;
-            line.width = Width(cells, line.begin, line.end);
+            line.width = Width(cells, line.begin, line.end, &line.advances);
             layout.metrics.width = std::max(layout.metrics.width, line.width);
         }
         layout.metrics.lines = static_cast<int>(layout.lines.size());
@@ -254,7 +258,10 @@ void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
 }  // namespace
 
 TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) {
-    return Layouter(fonts, style).Run(text).metrics;
+    auto layout = std::make_shared<Layout>(Layouter(fonts, style).Run(text));
+    measuredKey = Key(text, style);
+    measured = layout;
+    return layout->metrics;
 }
 
 TextCache::Entry* TextCache::Use(const std::string& key) {
@@ -305,7 +312,14 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
 TextCache::Entry& TextCache::Make(std::string key, const std::string& text, const TextStyle& style) {
     ++misses;
     Layouter layouter(fonts, style);
-    Layout layout = layouter.Run(text);
+    // The layout just measured, when it is of this text and style (the same one Run would give).
+    Layout layout;
+    if (measured && measuredKey == Key(text, style))
+        layout = std::move(*std::static_pointer_cast<Layout>(measured));
+    else
+        layout = layouter.Run(text);
+    measured.reset();
+    measuredKey.clear();
     TextBlock block;
     block.metrics = layout.metrics;
     block.padding = std::max(2, style.pixelSize / 6);
@@ -326,13 +340,15 @@ TextCache::Entry& TextCache::Make(std::string key, const std::string& text, cons
         if (style.align == TextAlign::Right) x += layout.metrics.width - line.width;
         int top = block.padding + static_cast<int>(n) * layouter.LineSkip();
         std::string run;
+        std::size_t runs = 0;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             run += layout.cells[i].bytes;
             const Cell& cell = layout.cells[i];
             if (i + 1 < line.end && SameRun(layout.cells[i + 1], cell)) continue;
-            int advance = 0, h = 0;
             TTF_Font& font = layouter.Font(cell);
-            TTF_SizeUTF8(&font, run.c_str(), &advance, &h);
+            // Measured with the line (the same run in the same face).
+            const int advance = runs < line.advances.size() ? line.advances[runs] : 0;
+            ++runs;
             if (run.find_first_not_of(" \t") != std::string::npos) {
                 if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(&font, run.c_str(), white)) {
                     Merge(*glyphs, *surface, x, top + baseAscent - TTF_FontAscent(&font));
@@ -381,6 +397,8 @@ void TextCache::Clear() {
     entries.clear();
     recent.clear();
     reuse.Clear();
+    measured.reset();
+    measuredKey.clear();
     bytes = 0;
 }
 

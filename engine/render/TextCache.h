@@ -105,6 +105,9 @@ private:
     std::uint64_t misses = 0;
     std::uint64_t stretches = 0;
     RasterReuse reuse;
+    // The layout Measure made last and its key: the block made next is often of that text and style.
+    std::string measuredKey;
+    std::shared_ptr<void> measured;
 };
 
 }  // namespace engine::render
