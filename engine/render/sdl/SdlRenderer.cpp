@@ -338,7 +338,15 @@ bool IsUniform(const SDL_Surface& surface, Uint32& value) {
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
                                                           y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i all = _mm_set1_epi32(static_cast<int>(value));
+        for (; x + 4 <= surface.w; x += 4)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), all)) !=
+                0xFFFF)
+                return false;
+#endif
+        for (; x < surface.w; ++x)
             if (row[x] != value) return false;
     }
     return true;
