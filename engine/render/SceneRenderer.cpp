@@ -176,8 +176,9 @@ void SceneRenderer::Uncovered(std::size_t i, const std::vector<PixelRect>& areas
     // Turned and mirrored copies go through the backend's own drawing: whole.
     if (copies[i].draw.angle != 0.0f || copies[i].draw.flipX) return;
     std::uint64_t left = AreaOf(areas[i]);
-    for (std::size_t j = i + 1; j < copies.size() && !out.empty(); ++j) {
-        if (hidden[j] || !Covers(j, areas) || areas[j].Intersect(areas[i]).Empty()) continue;
+    for (auto k = std::upper_bound(covers.begin(), covers.end(), i); k != covers.end() && !out.empty(); ++k) {
+        const std::size_t j = *k;
+        if (areas[j].Intersect(areas[i]).Empty()) continue;
         std::uint64_t hides = 0;
         for (const PixelRect& part : out) hides += AreaOf(part.Intersect(areas[j]));
         if (hides < LEAST_PIXELS || hides * LEAST_SHARE < left) continue;
@@ -200,6 +201,9 @@ void SceneRenderer::Replay(Renderer& renderer) {
         for (std::size_t i = 0; i < j; ++i)
             if (!hidden[i] && areas[j].Contains(areas[i])) hidden[i] = 1;
     }
+    covers.clear();
+    for (std::size_t j = 0; j < copies.size(); ++j)
+        if (!hidden[j] && Covers(j, areas)) covers.push_back(j);
     PlanVeils(areas, width, height);
     renderer.Clear(background);
     // Every pixel is drawn opaque when a copy covers the frame: later covers hide only what they draw again.

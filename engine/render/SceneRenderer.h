@@ -103,6 +103,7 @@ private:
     scene::Color veilsColour;          // their combined colour
     std::vector<PixelRect> veilBands;  // where they are drawn once in it
     PixelRect veilsBetween;            // the box of what lies between them
+    std::vector<std::size_t> covers;   // the copies drawn that hide what lies below them, in order
     std::vector<PixelRect> pieces;     // of the copy being drawn (Uncovered)
     std::vector<PixelRect> cut;
 };
