@@ -16,7 +16,8 @@ void FrameLoop::Frame(double realSeconds) {
     input.BeginFrame();
     input::PointerDispatch::Main().Process(tree, input);
     tree.Step();
-    if (renderer && onlyChanges) {
+    // A picture asked for is drawn whole even when nothing on the screen changed.
+    if (renderer && onlyChanges && !platform::Share::Pending()) {
         if (sceneRenderer.RenderChanges(tree, *renderer)) {
             renderer->Present();
             ++presented;

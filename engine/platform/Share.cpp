@@ -38,6 +38,8 @@ void Share::ShareNextFrame(std::string fileName, std::string title, std::string 
     pending = Request{std::move(fileName), std::move(title), std::move(text)};
 }
 
+bool Share::Pending() { return pending.has_value(); }
+
 std::optional<Share::Request> Share::TakeRequest() { return std::exchange(pending, std::nullopt); }
 
 std::string Share::PicturePath(const Request& request) {

@@ -19,7 +19,8 @@ public:
     static bool CanShareFiles();
     // Asks for the next frame drawn to be shared as a PNG; a later request before that frame replaces it.
     static void ShareNextFrame(std::string fileName, std::string title, std::string text);
-    // The frame loop: the pending request, once.
+    // The frame loop: whether a request waits, and the pending request, once.
+    static bool Pending();
     static std::optional<Request> TakeRequest();
     // Hands the PNG file at `path` to the page's share sheet (nothing natively). The page reports a
     // refusal or a cancel to its console only: the players just see the sheet close.

@@ -117,6 +117,9 @@ public:
     // its pixels instead of a copy. Null for an empty bitmap or when the upload fails.
     virtual std::unique_ptr<Texture> AdoptTexture(Bitmap pixels);
     virtual void Clear(scene::Color color) = 0;
+    // Said after Clear when opaque copies will cover every pixel of the frame: a backend may then leave
+    // the clear out.
+    virtual void FrameCovered() {}
     virtual void Draw(const Texture& texture, const TextureDraw& draw) = 0;
     // Shows the frame (a window) or completes it (a surface).
     virtual void Present() = 0;

@@ -138,6 +138,58 @@ PixelRect SceneRenderer::Area(const Copy& copy, int width, int height) {
     return area;
 }
 
+bool SceneRenderer::Covers(std::size_t i, const std::vector<PixelRect>& areas) const {
+    const Copy& copy = copies[i];
+    return copy.draw.angle == 0.0f && copy.draw.color.a >= 1.0f && copy.texture->Opaque() && !areas[i].Empty();
+}
+
+namespace {
+
+// The parts of a outside b (up to four bands: above, below, left, right), appended to `out`.
+void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+    const PixelRect common = a.Intersect(b);
+    if (common.Empty()) {
+        out.push_back(a);
+        return;
+    }
+    const int bottom = a.y + a.height, right = a.x + a.width;
+    const int commonBottom = common.y + common.height, commonRight = common.x + common.width;
+    if (common.y > a.y) out.push_back({a.x, a.y, a.width, common.y - a.y});
+    if (commonBottom < bottom) out.push_back({a.x, commonBottom, a.width, bottom - commonBottom});
+    if (common.x > a.x) out.push_back({a.x, common.y, common.x - a.x, common.height});
+    if (commonRight < right) out.push_back({commonRight, common.y, right - commonRight, common.height});
+}
+
+std::uint64_t AreaOf(const PixelRect& r) {
+    return r.Empty() ? 0u : static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
+}
+
+}  // namespace
+
+void SceneRenderer::Uncovered(std::size_t i, const std::vector<PixelRect>& areas, std::vector<PixelRect>& out) {
+    // A cover is taken when it hides at least this much of what is left, in pixels and as a share of it,
+    // and the parts stay few: each part is a copy of its own.
+    constexpr std::uint64_t LEAST_PIXELS = 4096;
+    constexpr std::uint64_t LEAST_SHARE = 8;  // 1/8
+    constexpr std::size_t MOST_PARTS = 16;
+    out.assign(1, areas[i]);
+    // Turned and mirrored copies go through the backend's own drawing: whole.
+    if (copies[i].draw.angle != 0.0f || copies[i].draw.flipX) return;
+    std::uint64_t left = AreaOf(areas[i]);
+    for (auto k = std::upper_bound(covers.begin(), covers.end(), i); k != covers.end() && !out.empty(); ++k) {
+        const std::size_t j = *k;
+        if (areas[j].Intersect(areas[i]).Empty()) continue;
+        std::uint64_t hides = 0;
+        for (const PixelRect& part : out) hides += AreaOf(part.Intersect(areas[j]));
+        if (hides < LEAST_PIXELS || hides * LEAST_SHARE < left) continue;
+        cut.clear();
+        for (const PixelRect& part : out) Subtract(part, areas[j], cut);
+        if (cut.size() > MOST_PARTS) continue;
+        out.swap(cut);
+        left -= hides;
+    }
+}
+
 void SceneRenderer::Replay(Renderer& renderer) {
     const int width = renderer.PixelWidth(), height = renderer.PixelHeight();
     // A copy is hidden when a later opaque, unturned copy at full alpha covers all it touches.
@@ -145,14 +197,22 @@ void SceneRenderer::Replay(Renderer& renderer) {
     for (std::size_t i = 0; i < copies.size(); ++i) areas[i] = Area(copies[i], width, height);
     hidden.assign(copies.size(), 0);
     for (std::size_t j = copies.size(); j-- > 0;) {
-        const Copy& cover = copies[j];
-        if (cover.draw.angle != 0.0f || cover.draw.color.a < 1.0f || !cover.texture->Opaque() || areas[j].Empty())
-            continue;
+        if (!Covers(j, areas)) continue;
         for (std::size_t i = 0; i < j; ++i)
             if (!hidden[i] && areas[j].Contains(areas[i])) hidden[i] = 1;
     }
+    covers.clear();
+    for (std::size_t j = 0; j < copies.size(); ++j)
+        if (!hidden[j] && Covers(j, areas)) covers.push_back(j);
     PlanVeils(areas, width, height);
     renderer.Clear(background);
+    // Every pixel is drawn opaque when a copy covers the frame: later covers hide only what they draw again.
+    const PixelRect frame{0, 0, width, height};
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (!hidden[i] && areas[i] == frame && Covers(i, areas)) {
+            renderer.FrameCovered();
+            break;
+        }
     for (std::size_t i = 0; i < copies.size(); ++i) {
         const Copy& copy = copies[i];
         LayerCost& cost = layers[static_cast<std::size_t>(copy.layer)];
@@ -164,10 +224,22 @@ void SceneRenderer::Replay(Renderer& renderer) {
         }
         const auto veil = std::find(veils.begin(), veils.end(), i);
         if (veil == veils.end()) {
+            // The parts that later opaque copies leave uncovered (all of it, mostly), each within the copy's clip.
+            Uncovered(i, areas, pieces);
+            if (pieces.empty()) {
+                ++cost.hidden;
+                cost.saved += touched;
+                continue;
+            }
             ++cost.draws;
-            cost.pixels += touched;
-            renderer.SetClip(copy.clip);
-            renderer.Draw(*copy.texture, copy.draw);
+            std::uint64_t pixels = 0;
+            for (const PixelRect& piece : pieces) {
+                renderer.SetClip(pieces.size() == 1 && piece == areas[i] ? copy.clip : std::optional<PixelRect>(piece));
+                renderer.Draw(*copy.texture, copy.draw);
+                pixels += AreaOf(piece);
+            }
+            cost.pixels += pixels;
+            cost.saved += touched - std::min(touched, pixels);
             continue;
         }
         // A veil of a stack: the first one draws all of them where nothing lies between them, and each draws

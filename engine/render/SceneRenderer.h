@@ -30,7 +30,8 @@ struct LayerCost {
 // its centre at the tree's content scale, and on a screen shorter than the frame everything but the
 // fillScreen nodes is clipped to the frame's columns.
 // The drawables' copies are collected first: a copy that a later opaque, unturned copy covers whole is
-// not drawn, and RenderChanges draws nothing when the copies equal those of the last frame drawn.
+// not drawn, one that later ones cover in large part is drawn only around them, and RenderChanges draws
+// nothing when the copies equal those of the last frame drawn.
 // The caller presents the frame (Renderer::Present) or saves it.
 class SceneRenderer : private DrawSink {
 public:
@@ -83,6 +84,11 @@ private:
     // The pixels a copy touches on a width x height frame (nothing for a turned one's exact shape: its
     // bounding box).
     static PixelRect Area(const Copy& copy, int width, int height);
+    // Whether copy i hides whatever lies below it in its area (opaque, unturned, at full alpha).
+    bool Covers(std::size_t i, const std::vector<PixelRect>& areas) const;
+    // The parts of copy i's area that no later covering copy hides, in `pieces` (its whole area when
+    // what they hide is not worth a copy in parts).
+    void Uncovered(std::size_t i, const std::vector<PixelRect>& areas, std::vector<PixelRect>& pieces);
 
     std::optional<PixelRect> frameClip;
     Renderer* collecting = nullptr;
@@ -97,6 +103,9 @@ private:
     scene::Color veilsColour;          // their combined colour
     std::vector<PixelRect> veilBands;  // where they are drawn once in it
     PixelRect veilsBetween;            // the box of what lies between them
+    std::vector<std::size_t> covers;   // the copies drawn that hide what lies below them, in order
+    std::vector<PixelRect> pieces;     // of the copy being drawn (Uncovered)
+    std::vector<PixelRect> cut;
 };
 
 }  // namespace engine::render

@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/sdl/SdlBitmap.h"
 
@@ -27,6 +32,7 @@ struct Line {
     std::size_t begin = 0;
     std::size_t end = 0;
     int width = 0;
+    std::vector<int> advances;  // of its runs of one face, in order
 };
 
 struct Layout {
@@ -103,8 +109,9 @@ public:
         return Font(cell.bold);
     }
 
-    // Advance width of cells [begin, end), measured run by run of the same face.
-    int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) const {
+    // Advance width of cells [begin, end), measured run by run of the same face (each run's in `advances`).
+    int Width(const std::vector<Cell>& cells, std::size_t begin, std::size_t end,
+              std::vector<int>* advances = nullptr) const {
         int total = 0;
         std::string run;
         for (std::size_t i = begin; i < end; ++i) {
@@ -112,6 +119,7 @@ public:
             if (i + 1 == end || !SameRun(cells[i + 1], cells[i])) {
                 int w = 0, h = 0;
                 if (TTF_SizeUTF8(&Font(cells[i]), run.c_str(), &w, &h) == 0) total += w;
+                if (advances) advances->push_back(w);
                 run.clear();
             }
         }
@@ -151,7 +159,7 @@ public:
         }
         for (auto& line : layout.lines) {
             while (line.end > line.begin && cells[line.end - 1].space) --line.end;
-            line.width = Width(cells, line.begin, line.end);
+            line.width = Width(cells, line.begin, line.end, &line.advances);
             layout.metrics.width = std::max(layout.metrics.width, line.width);
         }
         layout.metrics.lines = static_cast<int>(layout.lines.size());
@@ -222,16 +230,26 @@ void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
         if (!converted) return;
         source = converted;
     }
-    for (int y = 0; y < source->h; ++y) {
-        int ty = y0 + y;
-        if (ty < 0 || ty >= block.h) continue;
-        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + ty * block.pitch);
-        for (int x = 0; x < source->w; ++x) {
-            int tx = x0 + x;
-            if (tx < 0 || tx >= block.w) continue;
+    // The block's pixels are white, so the higher alpha of the two is the per-byte maximum of white at
+    // the glyphs' alpha and the block.
+    const int left = std::max(0, -x0), count = std::min(source->w, block.w - x0) - left;
+    for (int y = std::max(0, -y0); y < std::min(source->h, block.h - y0); ++y) {
+        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch) +
+                     left;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + (y0 + y) * block.pitch) + x0 + left;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), white = _mm_set1_epi32(0x00FFFFFF);
+        for (; x + 4 <= count; x += 4) {
+            const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_max_epu8(under, _mm_or_si128(_mm_and_si128(glyphs, alpha), white)));
+        }
+#endif
+        for (; x < count; ++x) {
             Uint32 a = from[x] >> 24;
-            if (a > (to[tx] >> 24)) to[tx] = (a << 24) | 0x00FFFFFFu;
+            if (a > (to[x] >> 24)) to[x] = (a << 24) | 0x00FFFFFFu;
         }
     }
     if (converted) SDL_FreeSurface(converted);
@@ -242,10 +260,12 @@ void Merge(SDL_Surface& glyphs, SDL_Surface& block, int x0, int y0) {
 TextMetrics TextCache::Measure(const std::string& text, const TextStyle& style) {
     std::string key = Key(text, style);
     if (auto it = measured.find(key); it != measured.end()) return it->second;
-    TextMetrics metrics = Layouter(fonts, style).Run(text).metrics;
+    auto layout = std::make_shared<Layout>(Layouter(fonts, style).Run(text));
     if (measured.size() >= MAX_MEASURED) measured.clear();
-    measured.emplace(std::move(key), metrics);
-    return metrics;
+    measured.emplace(key, layout->metrics);
+    lastLayoutKey = std::move(key);
+    lastLayout = layout;
+    return layout->metrics;
 }
 
 TextCache::Entry* TextCache::Use(const std::string& key) {
@@ -296,7 +316,14 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
 TextCache::Entry& TextCache::Make(std::string key, const std::string& text, const TextStyle& style) {
     ++misses;
     Layouter layouter(fonts, style);
-    Layout layout = layouter.Run(text);
+    // The layout just measured, when it is of this text and style (the same one Run would give).
+    Layout layout;
+    if (lastLayout && lastLayoutKey == Key(text, style))
+        layout = std::move(*std::static_pointer_cast<Layout>(lastLayout));
+    else
+        layout = layouter.Run(text);
+    lastLayout.reset();
+    lastLayoutKey.clear();
     TextBlock block;
     block.metrics = layout.metrics;
     block.padding = std::max(2, style.pixelSize / 6);
@@ -317,13 +344,15 @@ TextCache::Entry& TextCache::Make(std::string key, const std::string& text, cons
         if (style.align == TextAlign::Right) x += layout.metrics.width - line.width;
         int top = block.padding + static_cast<int>(n) * layouter.LineSkip();
         std::string run;
+        std::size_t runs = 0;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             run += layout.cells[i].bytes;
             const Cell& cell = layout.cells[i];
             if (i + 1 < line.end && SameRun(layout.cells[i + 1], cell)) continue;
-            int advance = 0, h = 0;
             TTF_Font& font = layouter.Font(cell);
-            TTF_SizeUTF8(&font, run.c_str(), &advance, &h);
+            // Measured with the line (the same run in the same face).
+            const int advance = runs < line.advances.size() ? line.advances[runs] : 0;
+            ++runs;
             if (run.find_first_not_of(" \t") != std::string::npos) {
                 if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(&font, run.c_str(), white)) {
                     Merge(*glyphs, *surface, x, top + baseAscent - TTF_FontAscent(&font));
@@ -373,6 +402,8 @@ void TextCache::Clear() {
     measured.clear();
     recent.clear();
     reuse.Clear();
+    lastLayout.reset();
+    lastLayoutKey.clear();
     bytes = 0;
 }
 

@@ -109,6 +109,9 @@ private:
     std::uint64_t misses = 0;
     std::uint64_t stretches = 0;
     RasterReuse reuse;
+    // The layout Measure made last and its key: the block made next is often of that text and style.
+    std::string lastLayoutKey;
+    std::shared_ptr<void> lastLayout;
 };
 
 }  // namespace engine::render

@@ -537,6 +537,61 @@ async function run() {
       await playLeadsToSetUp(phone);
     });
 
+    await step('the story of a finished match is shared as a PNG', async () => {
+      // A page that can share files, stubbed before the app starts: what it is handed is kept.
+      const { identifier } = await phone.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+        window.maqShared = [];
+        Object.defineProperty(Navigator.prototype, 'canShare', { configurable: true, value(data) {
+          return !!(data && Array.isArray(data.files) && data.files.length > 0 && data.files.every((f) => f instanceof File));
+        } });
+        Object.defineProperty(Navigator.prototype, 'share', { configurable: true, async value(data) {
+          const files = [];
+          for (const f of data.files || []) {
+            const bytes = new Uint8Array(await f.arrayBuffer());
+            files.push({ name: f.name, type: f.type, size: f.size, head: Array.from(bytes.slice(0, 24)) });
+          }
+          window.maqShared.push({ title: data.title, text: data.text, files });
+        } });` });
+      try {
+        await phone.reload();
+        await playLeadsToSetUp(phone);
+        await newMatchByColour(phone);
+        await payBank(phone, ['3']);
+        await phone.expect('expect-balance Red 9997');
+        await phone.tap('ManagerGame.OnClickFinalBalance');
+        await phone.tap('ScreenGameOver.OnClickFinishGame');
+        await phone.tap('PopupGameOver.OnClickStory');
+        await phone.expect('expect PopupMatchStory.chipNames[0] "Beto"');
+        await phone.tap('PopupMatchStory.OnClickShare');
+        const shared = await phone.waitFor('the picture to be handed to navigator.share',
+          () => phone.eval('window.maqShared.length > 0 ? window.maqShared : { ok: false, result: "nothing shared" }'));
+        await phone.shot('10_story_shared');
+        if (shared.length !== 1) throw new Error(`shared ${shared.length} times: ${JSON.stringify(shared)}`);
+        const [{ title, text, files }] = shared;
+        if (files.length !== 1) throw new Error(`shared ${files.length} files`);
+        const [file] = files;
+        const PNG = [137, 80, 78, 71, 13, 10, 26, 10];
+        if (file.type !== 'image/png' || !(file.size > 0) || !file.name.endsWith('.png') ||
+            PNG.some((b, i) => file.head[i] !== b)) {
+          throw new Error(`not a PNG file: ${JSON.stringify(file)}`);
+        }
+        // The picture is the frame: the PNG's header holds the canvas's size.
+        const word = (at) => ((file.head[at] << 24) | (file.head[at + 1] << 16) | (file.head[at + 2] << 8) | file.head[at + 3]) >>> 0;
+        const canvas = await phone.canvasPixels();
+        if (word(16) !== canvas.width || word(20) !== canvas.height) {
+          throw new Error(`a ${word(16)}x${word(20)} picture of a ${canvas.width}x${canvas.height} canvas`);
+        }
+        if (!title) throw new Error('shared without a title');
+        // The players, the winner first.
+        if (!/Beto e Ana$/.test(text)) throw new Error(`the shared text does not name the winner first: "${text}"`);
+        await phone.tap('PopupMatchStory.OnClickClose');
+        await phone.tap('PopupGameOver.OnClickBackStart');
+        await phone.scene('MainMenu');
+      } finally {
+        await phone.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+      }
+    });
+
     await step('a card registers two players by their colours', async () => {
       await phone.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
       await phone.reload();

@@ -81,37 +81,139 @@ public:
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
     Bitmap owner;
-    std::vector<RowSpan> rows;
+    mutable std::vector<RowSpan> rows;
     bool opaque = true;  // every pixel has alpha 255
     bool uniform = false;
     bool plainWhite = false;
 
+    // The rows with their longest opaque runs, found on first need (copies with a tint or blend never use them).
+    const std::vector<RowSpan>& OpaqueRows() const {
+        if (!runsScanned) ScanRuns();
+        return rows;
+    }
+    // The rows with their runs of one value too (stretched copies alone use them).
+    const std::vector<RowSpan>& FlatRows() const {
+        if (!flatScanned) ScanFlat();
+        return rows;
+    }
+
 private:
+    // Per four pixels of a row: which have alpha 0 and which 255 (bit i for pixel i).
+    static void Alphas(const Uint32* row, int x, int& clear, int& full) {
+#if defined(__SSE2__)
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
+        clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())));
+        full = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))));
+#else
+        clear = full = 0;
+        for (int i = 0; i < 4; ++i) {
+            clear |= (row[x + i] >> 24) == 0 ? 1 << i : 0;
+            full |= (row[x + i] >> 24) == 255 ? 1 << i : 0;
+        }
+#endif
+    }
+    const Uint32* Row(int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+    }
+    // Each row's ink, [first, last), and whether every pixel is opaque (then every row is one opaque run).
     void Scan() {
         rows.resize(static_cast<std::size_t>(pixels->h));
+        const int w = pixels->w;
         for (int y = 0; y < pixels->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                              y * pixels->pitch);
+            const Uint32* row = Row(y);
             RowSpan& span = rows[static_cast<std::size_t>(y)];
-            int w = pixels->w;
+            int clear = 0, full = 0;
+            while (span.first + 4 <= w) {
+                Alphas(row, span.first, clear, full);
+                if (clear != 0xF) break;
+                span.first += 4;
+            }
             while (span.first < w && (row[span.first] >> 24) == 0) ++span.first;
             span.last = w;
+            while (span.last - 4 >= span.first) {
+                Alphas(row, span.last - 4, clear, full);
+                if (clear != 0xF) break;
+                span.last -= 4;
+            }
             while (span.last > span.first && (row[span.last - 1] >> 24) == 0) --span.last;
-            for (int x = span.first; x < span.last;) {
-                if ((row[x] >> 24) != 255) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < span.last && (row[end] >> 24) == 255) ++end;
-                if (end - x > span.opaqueEnd - span.opaqueBegin) {
-                    span.opaqueBegin = x;
+            if (!opaque) continue;
+            if (span.first != 0 || span.last != w) {
+                opaque = false;
+                continue;
+            }
+            int x = 0;
+            for (; x + 4 <= w && opaque; x += 4) {
+                Alphas(row, x, clear, full);
+                opaque = full == 0xF;
+            }
+            for (; x < w && opaque; ++x) opaque = (row[x] >> 24) == 255;
+        }
+        if (!opaque) return;
+        for (RowSpan& span : rows) {
+            span.opaqueBegin = 0;
+            span.opaqueEnd = w;
+        }
+        runsScanned = true;
+    }
+    // The longest fully opaque run of each row's ink (the first of the longest).
+    void ScanRuns() const {
+        runsScanned = true;
+        for (int y = 0; y < pixels->h; ++y) {
+            const Uint32* row = Row(y);
+            RowSpan& span = rows[static_cast<std::size_t>(y)];
+            int run = -1;  // where the opaque run being passed began
+            auto close = [&](int end) {
+                if (run >= 0 && end - run > span.opaqueEnd - span.opaqueBegin) {
+                    span.opaqueBegin = run;
                     span.opaqueEnd = end;
                 }
-                x = end;
+                run = -1;
+            };
+            int x = span.first, clear = 0, full = 0;
+            for (; x + 4 <= span.last; x += 4) {
+                Alphas(row, x, clear, full);
+                if (full == 0xF) {
+                    if (run < 0) run = x;
+                    continue;
+                }
+                if (full == 0) {
+                    close(x);
+                    continue;
+                }
+                for (int i = 0; i < 4; ++i) {
+                    if (full & (1 << i)) {
+                        if (run < 0) run = x + i;
+                    } else {
+                        close(x + i);
+                    }
+                }
             }
+            for (; x < span.last; ++x) {
+                if ((row[x] >> 24) == 255) {
+                    if (run < 0) run = x;
+                } else {
+                    close(x);
+                }
+            }
+            close(span.last);
+        }
+    }
+    // The longest run of one value inside each row's opaque run (the first of the longest).
+    void ScanFlat() const {
+        if (!runsScanned) ScanRuns();
+        flatScanned = true;
+        for (int y = 0; y < pixels->h; ++y) {
+            const Uint32* row = Row(y);
+            RowSpan& span = rows[static_cast<std::size_t>(y)];
             for (int x = span.opaqueBegin; x < span.opaqueEnd;) {
                 int end = x + 1;
+#if defined(__SSE2__)
+                const __m128i value = _mm_set1_epi32(static_cast<int>(row[x]));
+                while (end + 4 <= span.opaqueEnd &&
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end)),
+                                                         value)) == 0xFFFF)
+                    end += 4;
+#endif
                 while (end < span.opaqueEnd && row[end] == row[x]) ++end;
                 if (end - x > span.flatEnd - span.flatBegin) {
                     span.flatBegin = x;
@@ -120,9 +222,11 @@ private:
                 }
                 x = end;
             }
-            if (span.first != 0 || span.last != w || span.opaqueBegin != 0 || span.opaqueEnd != w) opaque = false;
         }
     }
+
+    mutable bool runsScanned = false;
+    mutable bool flatScanned = false;
 };
 
 // Straight-alpha "over" of n source pixels onto n target pixels, the source multiplied by the
@@ -152,6 +256,8 @@ void BlendRow(const Uint32* from, Uint32* to, int n, Uint32 mr, Uint32 mg, Uint3
     };
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Four clear pixels leave the target as it is (as the scalar path skips alpha 0).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         __m128i low = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i high = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -232,7 +338,15 @@ bool IsUniform(const SDL_Surface& surface, Uint32& value) {
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
                                                           y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i all = _mm_set1_epi32(static_cast<int>(value));
+        for (; x + 4 <= surface.w; x += 4)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), all)) !=
+                0xFFFF)
+                return false;
+#endif
+        for (; x < surface.w; ++x)
             if (row[x] != value) return false;
     }
     return true;
@@ -356,6 +470,10 @@ void SdlRenderer::Clear(scene::Color color) {
     }
     SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::FrameCovered() {
+    if (target) clearPending = false;
 }
 
 void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
@@ -512,6 +630,7 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
     };
     const bool pairs = sw > 1;  // else the one column is mixed down the rows alone
+    const std::vector<RowSpan>& rows = sdl.FlatRows();
     for (int y = y0; y < y1; ++y) {
         int j = 0;
         Uint32 fy = 0;
@@ -521,8 +640,8 @@ void SdlRenderer::BlendStretched(const Texture& texture, const TextureDraw& draw
             fy = sh > 1 ? 256 : 0;
         }
         const int j1 = sh > 1 ? j + 1 : j;
-        const RowSpan& a = sdl.rows[static_cast<std::size_t>(j)];
-        const RowSpan& b = sdl.rows[static_cast<std::size_t>(j1)];
+        const RowSpan& a = rows[static_cast<std::size_t>(j)];
+        const RowSpan& b = rows[static_cast<std::size_t>(j1)];
         const bool inkA = a.first < a.last && fy < 256, inkB = b.first < b.last && fy > 0;
         if (!inkA && !inkB) continue;
         int first = inkA ? a.first : b.first, last = inkA ? a.last : b.last;
@@ -610,8 +729,10 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
     const PixelRect area = DrawArea();
     const int left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
     int y0 = std::max(draw.y, top), y1 = std::min(draw.y + source.h, bottom);
+    // Only a copy without tint or fade copies opaque runs as they are.
+    const std::vector<RowSpan>& rows = plain ? sdl.OpaqueRows() : sdl.rows;
     for (int y = y0; y < y1; ++y) {
-        const RowSpan& span = sdl.rows[static_cast<std::size_t>(y - draw.y)];
+        const RowSpan& span = rows[static_cast<std::size_t>(y - draw.y)];
         int begin = std::max(draw.x + span.first, left), end = std::min(draw.x + span.last, right);
         if (begin >= end) continue;
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +

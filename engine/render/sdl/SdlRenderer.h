@@ -29,6 +29,7 @@ public:
     std::unique_ptr<Texture> CreateTexture(const Bitmap& pixels) override;
     std::unique_ptr<Texture> AdoptTexture(Bitmap pixels) override;
     void Clear(scene::Color color) override;
+    void FrameCovered() override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
     bool ReadFrame(FrameImage& out) override;

@@ -101,6 +101,33 @@ TEST(LineRasterTest, BlendsOverTheBitmap) {
     EXPECT_NEAR(static_cast<double>(mixed & 0xFF), 127.5, 2.0);
 }
 
+// The columns at a bitmap's right edge, which the four-pixel steps leave to the one-pixel path, get the
+// same ink as the columns before them: strokes drawn on bitmaps 37 to 40 pixels wide give the same pixels
+// where the bitmaps overlap, slanted, level, upright and a dot alike, translucent over an opaque ground.
+TEST(LineRasterTest, TheRightEdgeColumnsGetTheSameInkAsTheOthers) {
+    const Vector2 zigzag[] = {{3.3f, 4.1f}, {36.6f, 9.7f}, {36.6f, 20.2f}, {12.0f, 20.2f}, {39.4f, 27.5f}};
+    const Vector2 dot[] = {{37.5f, 15.0f}};
+    const Color half{0.9f, 0.2f, 0.1f, 0.6f};
+    Canvas widest(40, 32);
+    for (auto& p : widest.pixels) p = 0xFF203040u;
+    render::LineRaster wide(widest.bitmap);
+    wide.Stroke(zigzag, 3.5f, half);
+    wide.Stroke(dot, 5.0f, INK);
+    for (int width = 37; width < 40; ++width) {
+        SCOPED_TRACE(testing::Message() << width << " pixels wide");
+        Canvas canvas(width, 32);
+        for (auto& p : canvas.pixels) p = 0xFF203040u;
+        render::LineRaster raster(canvas.bitmap);
+        raster.Stroke(zigzag, 3.5f, half);
+        raster.Stroke(dot, 5.0f, INK);
+        int differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < width; ++x) differing += canvas.At(x, y) != widest.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(canvas.At(width - 1, 15), 0xFF203040u) << "the dot reaches the last column";
+    }
+}
+
 // Points far outside, a single point and numbers that are not finite are drawn or left out without
 // touching memory outside the bitmap (the sanitizers watch).
 TEST(LineRasterTest, StaysInsideTheBitmap) {

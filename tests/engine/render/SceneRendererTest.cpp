@@ -487,20 +487,21 @@ TEST_F(SceneRendererTest, AFrameIsDrawnAgainOnlyWhenSomethingVisibleChanged) {
 }
 
 // A copy that a later opaque, unturned copy at full alpha covers whole is left out, and the frame is the
-// same as with it: the table under a full-screen panel, a card under a tile. A translucent cover, a
-// turned one or one that leaves a border of the copy uncovered hides nothing.
+// same as with it: the table under a full-screen panel, a card under a tile. A translucent cover or a
+// turned one hides nothing; one that leaves a border of the copy uncovered hides the rest of it.
 TEST_F(SceneRendererTest, WhatAnOpaqueCopyCoversWholeIsNotDrawn) {
     struct Case {
         const char* what;
         scene::Vector2 coverSize;
         float coverAlpha;
         float coverTurn;
-        int hidden;  // of the table's two copies (itself, its card)
+        int hidden;                // of the table's two copies (itself, its card)
+        std::uint64_t tableSaved;  // pixels of the table not drawn
     } cases[] = {
-        {"a full-screen panel", {720, 1280}, 1.0f, 0.0f, 2},
-        {"a translucent panel", {720, 1280}, 0.6f, 0.0f, 0},
-        {"a turned panel", {720, 1280}, 1.0f, 10.0f, 0},
-        {"a narrower panel: the card only", {700, 1280}, 1.0f, 0.0f, 1},
+        {"a full-screen panel", {720, 1280}, 1.0f, 0.0f, 2, 720u * 1280u},
+        {"a translucent panel", {720, 1280}, 0.6f, 0.0f, 0, 0},
+        {"a turned panel", {720, 1280}, 1.0f, 10.0f, 0, 0},
+        {"a narrower panel: the card, and the table but its borders", {700, 1280}, 1.0f, 0.0f, 1, 700u * 1280u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,7 +523,7 @@ TEST_F(SceneRendererTest, WhatAnOpaqueCopyCoversWholeIsNotDrawn) {
         EXPECT_EQ(layers[4].name, "Panel/Button");
         EXPECT_EQ(layers[1].hidden + layers[2].hidden, c.hidden);
         EXPECT_EQ(layers[1].draws + layers[2].draws, 2 - c.hidden);
-        EXPECT_EQ(layers[1].saved, c.hidden == 2 ? 720u * 1280u : 0u);
+        EXPECT_EQ(layers[1].saved, c.tableSaved);
         EXPECT_EQ(layers[2].hidden, c.hidden > 0 ? 1 : 0) << "the card";
         EXPECT_EQ(layers[3].draws + layers[4].draws, 2);
         auto [bx, by] = Pixel(0, 0);
@@ -530,6 +531,82 @@ TEST_F(SceneRendererTest, WhatAnOpaqueCopyCoversWholeIsNotDrawn) {
         if (c.hidden > 0) {
             auto [cx, cy] = Pixel(25, 325);
             EXPECT_TRUE(Near(RgbAt(frame, cx, cy), {0, 0, 255})) << "the panel over the card";
+        }
+        if (c.coverSize.x < 720.0f) {
+            auto [tx, ty] = Pixel(-355, 0);
+            EXPECT_TRUE(Near(RgbAt(frame, tx, ty), {0, 255, 0})) << "the table's border";
+        }
+    }
+}
+
+// What later opaque copies cover in large part is drawn only around them (a menu and its dim veil around a
+// popup's panel, the panel's frame around its face), and the frame is exactly the one that drawing every
+// copy whole gives: with a table over the whole frame (the clear is then left out: the frame drawn before
+// must not show through) and with one narrower than the frame (the clear shows beside it).
+TEST_F(SceneRendererTest, WhatLaterOpaqueCopiesCoverInPartIsDrawnOnlyAroundThem) {
+    struct Rect {
+        int x, y, width, height;
+        Color color;
+    };
+    for (int tableWidth : {720, 700}) {
+        SCOPED_TRACE(testing::Message() << "table " << tableWidth << " wide");
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        // A frame of another colour first: what the next one leaves undrawn would show it.
+        AddImage(tree.SceneRoot(), "Before", {0, 0, 0}, {720, 1280}, {1, 0, 1, 1});
+        Frame();
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        std::vector<Rect> drawn;
+        auto add = [&](const char* name, const Rect& r) {
+            AddImage(tree.SceneRoot(), name,
+                     {static_cast<float>(r.x + r.width / 2.0f - 360.0f),
+                      static_cast<float>(640.0f - r.y - r.height / 2.0f), 0},
+                     {static_cast<float>(r.width), static_cast<float>(r.height)}, r.color);
+            drawn.push_back(r);
+        };
+        add("Table", {0, 0, tableWidth, 1280, {0.2f, 0.5f, 0.3f, 1}});
+        for (int v = 0; v < 64; ++v) add("Grey", {v * 11, 40 + v * 19, 11, 60, {v / 63.0f, v / 63.0f, v / 63.0f, 1}});
+        add("Dim", {0, 0, 720, 1280, {0.1f, 0.1f, 0.12f, 0.62f}});
+        add("Frame", {60, 140, 600, 1000, {0.3f, 0.3f, 0.3f, 1}});
+        add("Face", {60, 150, 600, 980, {0.17f, 0.16f, 0.2f, 1}});
+        add("Shade", {40, 600, 300, 100, {1, 1, 0, 0.5f}});
+        add("Plot", {100, 300, 520, 400, {0.9f, 0.9f, 0.95f, 1}});
+        auto frame = Frame();
+        std::uint64_t tablePixels = 0, dimPixels = 0;
+        for (const auto& layer : scenes.Layers()) {
+            if (layer.name == "Table") tablePixels += layer.pixels;
+            if (layer.name == "Dim") dimPixels += layer.pixels;
+        }
+        EXPECT_EQ(tablePixels, static_cast<std::uint64_t>(tableWidth) * 1280u - 600u * 1000u);
+        EXPECT_EQ(dimPixels, 720u * 1280u - 600u * 1000u);
+
+        renderer->BeginFrame();
+        renderer->Clear(scenes.background);
+        for (const Rect& r : drawn) {
+            render::TextureDraw draw;
+            draw.x = r.x;
+            draw.y = r.y;
+            draw.width = r.width;
+            draw.height = r.height;
+            draw.color = r.color;
+            renderer->Draw(renderer->Textures().Solid(r.width, r.height), draw);
+        }
+        renderer->EndFrame();
+        render::FrameImage expected;
+        ASSERT_TRUE(renderer->ReadFrame(expected));
+        int differing = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) differing += frame.At(x, y) != expected.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        if (tableWidth < 720) {
+            EXPECT_TRUE(Near(RgbAt(frame, 710, 10), {16, 16, 19}, 1)) << "the clear under the dim";
         }
     }
 }
