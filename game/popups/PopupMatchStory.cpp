@@ -84,6 +84,25 @@ void PopupMatchStory::Show(const MatchStory& shown) {
             ColorSymbol::Paint(color, story.players[i].AsPlayer());
         if (auto* name = i < chipNames.size() ? chipNames[i].Get() : nullptr) name->SetText(story.players[i].name);
     }
+    // A row that is not full is centred; a single row sits in the middle of the two rows' room.
+    if (chips.size() >= 6 && chips[0].Get() && chips[1].Get()) {
+        const float spacing = chips[1].Get()->position.x - chips[0].Get()->position.x;
+        for (std::size_t row = 0; row < 2; ++row) {
+            const std::size_t first = row * 3;
+            const std::size_t count = story.players.size() > first
+                                          ? std::min<std::size_t>(3, story.players.size() - first)
+                                          : 0;
+            for (std::size_t i = first; count > 0 && i < first + count; ++i)
+                if (Node* chip = chips[i].Get()) chip->position.x += static_cast<float>(3 - count) * spacing / 2.0f;
+        }
+    }
+    if (story.players.size() <= 3 && chips.size() > 3) {
+        Node* first = chips[0].Get();
+        Node* below = chips[3].Get();
+        const float shift = first && below ? (first->position.y - below->position.y) / 2.0f : 0.0f;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (Node* chip = chips[i].Get()) chip->position.y -= shift;
+    }
     Layout();
     Choose(0);
 }
