@@ -193,6 +193,16 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
         for (const std::string& dropped : reuse.Made(picture, choice.size, key, frame))
             if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
     }
+    if (choice.warm.width > 0 && choice.warm.height > 0) {
+        std::string warmKey = picture + SizeKey(choice.warm.width, choice.warm.height);
+        if (!Use(warmKey)) {
+            ++misses;
+            MakeRoom(static_cast<std::size_t>(choice.warm.Area()) * 4u);
+            Keep(warmKey, make(choice.warm.width, choice.warm.height), what, picture, choice.warm);
+            for (const std::string& dropped : reuse.Made(picture, choice.warm, warmKey, frame))
+                if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
+        }
+    }
     if (!(choice.size == request.wanted)) ++stretches;
     return {texture, request.wanted.width, request.wanted.height};
 }
