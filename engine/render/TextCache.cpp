@@ -281,6 +281,9 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
         const std::string* known = choice.make ? nullptr : reuse.Key(picture, choice.size);
         key = known ? *known : Key(text, chosen);
     }
+    // Under a scale tween the raster kept for the size stands, whatever wrap width the box has on the way.
+    if (heading && !choice.make)
+        if (const std::string* known = reuse.Key(picture, choice.size)) key = *known;
     if (size != style.pixelSize) ++stretches;
     Entry* entry = Use(key);
     if (!entry) {
