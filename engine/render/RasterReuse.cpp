@@ -44,7 +44,7 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
         drawing.lastFrame = frame;
         const int settle = drawing.before != 0 ? SLOW_SETTLE_FRAMES : SETTLE_FRAMES;
         settled = drawing.since == 0 || frame + 1 >= drawing.since + static_cast<std::uint64_t>(settle);
-        if (request.heading && drawing.since != 0 && !(wanted == request.rest)) settled = false;
+        if (holdToRest && request.heading && drawing.since != 0 && !(wanted == request.rest)) settled = false;
     }
     // Nothing that fits: made at the size needed, or while moving at the rest size when that can stand in
     // for it (an overshoot past the rest size stretches it as a cached raster would be).

@@ -36,10 +36,10 @@ struct RasterRequest {
 // the exact size is used (SLOW_SETTLE_FRAMES in a slow animation: not a raster at every step). A drawing drawn at one size all along (or seen for the first time) always
 // gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
 // that appears away from its rest size while the picture's rest raster is cached (a popup opened
-// again, scaling in) counts as scaling from its first frame. A drawing whose size changed while a
-// scale tween heads for its rest size does not settle before it gets there: it is made once at the
-// rest size and drawn smaller on the way, not made anew each time the tween slows down. A rest size
-// that moves by a pixel (rounding) is the same layout.
+// again, scaling in) counts as scaling from its first frame. With HoldToRest, a drawing whose size
+// changed while a scale tween heads for its rest size does not settle before it gets there: it is made
+// once at the rest size and drawn smaller on the way, not made anew each time the tween slows down. A
+// rest size that moves by a pixel (rounding) is the same layout.
 // A picture keeps at most MAX_SIZES sizes besides those drawn this frame or the one before; the
 // caches hold the pixels, this class the sizes each picture has and what each drawing did the frame
 // before.
@@ -61,6 +61,10 @@ public:
         bool make = false;
         RasterSize warm;
     };
+
+    // Whether drawings heading for their rest size hold to it instead of settling on the way (where
+    // stretching costs little: Renderer::StretchesCheaply). On by default.
+    void SetHoldToRest(bool value) { holdToRest = value; }
 
     // The raster for a request of a picture in `frame`.
     Choice Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame);
@@ -98,6 +102,7 @@ private:
     // By owner: a node draws one picture at a time (another picture starts it afresh).
     std::unordered_map<const void*, Drawing> drawings;
     std::uint64_t warmedFrame = 0;
+    bool holdToRest = true;
 };
 
 }  // namespace engine::render

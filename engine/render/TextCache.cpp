@@ -267,6 +267,7 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
                           const TextStyle& rest, const void* owner, bool heading) {
     const std::uint64_t frame = renderer.FrameNumber();
     const RasterRequest request{owner, {style.pixelSize, style.pixelSize}, {rest.pixelSize, rest.pixelSize}, heading};
+    reuse.SetHoldToRest(renderer.StretchesCheaply());
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
     const int size = std::max(choice.size.width, 1);
     TextStyle chosen = size == style.pixelSize ? style : rest;

@@ -183,6 +183,7 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
     request.wanted = Clamped(request.wanted);
     request.rest = Clamped(request.rest);
     const std::uint64_t frame = renderer.FrameNumber();
+    reuse.SetHoldToRest(renderer.StretchesCheaply());
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
     std::string key = picture + SizeKey(choice.size.width, choice.size.height);
     const Texture* texture = Use(key);

@@ -157,11 +157,16 @@ TEST(RasterReuseTest, AGrowthToATweensRestIsMadeOnceWhileItWaits) {
     EXPECT_EQ(run.made.size(), 2u) << "nothing made on the way";
     EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](int width) { return width == 100; }));
 
-    // Without a tween heading there, the same steps settle: the slow animation's own rule.
-    Drawn untold;
-    for (int width = 60; width <= 80; ++width)
-        for (int i = 0; i < RasterReuse::SLOW_SETTLE_FRAMES; ++i) untold.Draw({width, width / 2}, rest);
-    EXPECT_GT(untold.made.size(), 2u);
+    // Without a tween heading there, or where stretches cost more than rasters, the same steps settle:
+    // the slow animation's own rule.
+    for (bool heading : {false, true}) {
+        Drawn settling;
+        settling.reuse.SetHoldToRest(!heading);
+        for (int width = 60; width <= 80; ++width)
+            for (int i = 0; i < RasterReuse::SLOW_SETTLE_FRAMES; ++i)
+                settling.Draw({width, width / 2}, rest, &OWNER, heading);
+        EXPECT_GT(settling.made.size(), 3u) << heading;
+    }
 }
 
 TEST(RasterReuseTest, OnePictureIsWarmedAFrame) {

@@ -253,6 +253,7 @@ TEST_F(ScaleAnimationTest, AGrowthToATweensEndIsRasterisedOnceBeforeItStarts) {
     GTEST_SKIP()
         << "the web build's SDL_ttf has no HarfBuzz: text advances differ, and at one size the exact text lays out otherwise";
 #endif
+    animated->SetStretchesCheaply(true);  // as a GPU renderer, where growing drawings hold to their rest
     anim::TweenService::Main().Clear();
     anim::TweenService::Install(tree);
     time::Clock::Main().Reset();
