@@ -73,6 +73,7 @@ TweenId TweenService::Add(TweenOwner owner, Node& target, Property property, Vec
     tween.duration = duration;
     tween.curve = std::move(options.curve);
     tween.onComplete = std::move(options.onComplete);
+    if (property == Property::Scale) target.scaleHeading = to;
     tweens.push_back(std::move(tween));
     return tweens.back().id;
 }
@@ -155,6 +156,13 @@ void TweenService::Advance(scene::SceneTree& tree) {
         float eased = t.curve ? t.curve(p) : Linear(p);
         Write(*node, t, t.from + (t.to - t.from) * eased);
     }
+    // The scale each node is heading for: that of its last scale tween still waiting or running.
+    for (const Tween& t : tweens)
+        if (t.dead && t.property == Property::Scale)
+            if (Node* node = t.target.Get()) node->scaleHeading.reset();
+    for (const Tween& t : tweens)
+        if (!t.dead && t.property == Property::Scale)
+            if (Node* node = t.target.Get()) node->scaleHeading = t.to;
     std::erase_if(tweens, [](const Tween& t) { return t.dead; });
 }
 

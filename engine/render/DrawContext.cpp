@@ -6,19 +6,34 @@
 
 namespace engine::render {
 
+ScaleChain ScaleChain::Then(const scene::Node& child) const {
+    const scene::Vector3 rests = child.scaleHeading ? *child.scaleHeading : child.scale;
+    ScaleChain next{{scale.x * child.scale.x, scale.y * child.scale.y}, rest, heading || child.scaleHeading};
+    if (next.heading) {
+        // Above the first heading node the rest was every scale at 1: from it on, the scales as they stand.
+        const scene::Vector2 above = heading ? rest : scale;
+        next.rest = {above.x * rests.x, above.y * rests.y};
+    }
+    return next;
+}
+
 PixelSize DrawContext::PixelSizeOf(scene::Vector2 size) const {
     auto round = [](float v) { return static_cast<int>(std::lround(std::max(v, 0.0f))); };
     return {round(std::fabs(size.x) * ScaleX()), round(std::fabs(size.y) * ScaleY())};
 }
 
 PixelSize DrawContext::RestPixelSizeOf(scene::Vector2 size) const {
-    auto unscaled = [](float v, float s) { return std::fabs(s) > 1e-4f ? v / std::fabs(s) : v; };
-    return PixelSizeOf({unscaled(size.x, scale.x), unscaled(size.y, scale.y)});
+    auto rested = [](float v, float s, float r) { return std::fabs(s) > 1e-4f ? v / std::fabs(s) * std::fabs(r) : v; };
+    return PixelSizeOf({rested(size.x, scale.x, restScale.x), rested(size.y, scale.y, restScale.y)});
+}
+
+float DrawContext::RestRatioY() const {
+    return std::fabs(scale.y) > 1e-4f ? std::fabs(restScale.y) / std::fabs(scale.y) : 1.0f;
 }
 
 RasterRequest DrawContext::Request(scene::Vector2 size) const {
     PixelSize wanted = PixelSizeOf(size), rest = RestPixelSizeOf(size);
-    return {&node, {wanted.width, wanted.height}, {rest.width, rest.height}};
+    return {&node, {wanted.width, wanted.height}, {rest.width, rest.height}, heading};
 }
 
 bool DrawContext::IsOnScreen(scene::Vector2 centre, scene::Vector2 size) const {

@@ -1,6 +1,7 @@
 #include "engine/render/RasterReuse.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine::render {
 
@@ -12,6 +13,9 @@ bool Reaches(RasterSize size, RasterSize wanted) {
            static_cast<float>(size.height) * RasterReuse::MAX_UPSCALE >= static_cast<float>(wanted.height);
 }
 
+// Rest sizes a pixel apart on each side: the same layout, rounded another way.
+bool Near(RasterSize a, RasterSize b) { return std::abs(a.width - b.width) <= 1 && std::abs(a.height - b.height) <= 1; }
+
 }  // namespace
 
 RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame) {
@@ -19,7 +23,7 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
     bool settled = true;
     if (request.owner) {
         Drawing& drawing = drawings[request.owner];
-        if (drawing.lastFrame == 0 || drawing.lastFrame + 1 < frame || !(drawing.rest == request.rest) ||
+        if (drawing.lastFrame == 0 || drawing.lastFrame + 1 < frame || !Near(drawing.rest, request.rest) ||
             drawing.picture != picture) {
             if (drawing.picture != picture) drawing.picture = picture;
             drawing.size = wanted;  // first seen, seen again, laid out anew or another picture: as it stands
@@ -36,9 +40,11 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
             drawing.before = held && frame < drawing.since + SLOW_SETTLE_FRAMES ? drawing.since : 0;
             drawing.since = frame;
         }
+        drawing.rest = request.rest;
         drawing.lastFrame = frame;
         const int settle = drawing.before != 0 ? SLOW_SETTLE_FRAMES : SETTLE_FRAMES;
         settled = drawing.since == 0 || frame + 1 >= drawing.since + static_cast<std::uint64_t>(settle);
+        if (holdToRest && request.heading && drawing.since != 0 && !(wanted == request.rest)) settled = false;
     }
     // Nothing that fits: made at the size needed, or while moving at the rest size when that can stand in
     // for it (an overshoot past the rest size stretches it as a cached raster would be).
@@ -51,7 +57,15 @@ RasterReuse::Choice RasterReuse::Choose(const std::string& picture, const Raster
         return Choice{raster.size, false};
     };
     for (Raster& raster : rasters)
-        if (raster.size == wanted) return use(raster);
+        if (raster.size == wanted) {
+            Choice choice = use(raster);
+            if (request.heading && request.owner && warmedFrame != frame && request.rest.Covers(wanted) &&
+                !Key(picture, request.rest)) {
+                warmedFrame = frame;
+                choice.warm = request.rest;
+            }
+            return choice;
+        }
     if (settled) return {wanted, true};
     Raster* cover = nullptr;
     Raster* largest = nullptr;

@@ -18,11 +18,13 @@ struct RasterSize {
 };
 
 // One drawing's request for a raster: who draws (its node), the size it is drawn at, and the size it
-// would be drawn at with every scale from the root down at 1 (where a scale animation usually rests).
+// rests at: where the scale tweens above it end when one waits or runs (`heading`), else with every
+// scale from the root down at 1 (where a scale animation usually rests).
 struct RasterRequest {
     const void* owner = nullptr;
     RasterSize wanted;
     RasterSize rest;
+    bool heading = false;
 };
 
 // Which raster of a picture a drawing uses. While the size a drawing is drawn at changes from frame
@@ -34,10 +36,15 @@ struct RasterRequest {
 // the exact size is used (SLOW_SETTLE_FRAMES in a slow animation: not a raster at every step). A drawing drawn at one size all along (or seen for the first time) always
 // gets the exact size, and so does one whose rest size changed (a new layout, not an animation); one
 // that appears away from its rest size while the picture's rest raster is cached (a popup opened
-// again, scaling in) counts as scaling from its first frame.
+// again, scaling in) counts as scaling from its first frame. With HoldToRest, a drawing whose size
+// changed while a scale tween heads for its rest size does not settle before it gets there: it is made
+// once at the rest size and drawn smaller on the way, not made anew each time the tween slows down. A
+// rest size that moves by a pixel (rounding) is the same layout.
 // A picture keeps at most MAX_SIZES sizes besides those drawn this frame or the one before; the
 // caches hold the pixels, this class the sizes each picture has and what each drawing did the frame
 // before.
+// A drawing away from the rest size a scale tween heads for (a receipt waiting to grow) gets that rest
+// raster warmed besides the one it draws, one picture a frame: when the growth starts it is there.
 class RasterReuse {
 public:
     static constexpr int SETTLE_FRAMES = 3;
@@ -47,11 +54,17 @@ public:
     static constexpr std::size_t MAX_SIZES = 4;
     static constexpr float MAX_UPSCALE = 1.25f;
 
-    // What to draw: the raster of `size` (made first when `make`), stretched when it is not the size wanted.
+    // What to draw: the raster of `size` (made first when `make`), stretched when it is not the size wanted;
+    // and a raster to make besides when `warm` is not empty (Warm).
     struct Choice {
         RasterSize size;
         bool make = false;
+        RasterSize warm;
     };
+
+    // Whether drawings heading for their rest size hold to it instead of settling on the way (where
+    // stretching costs little: Renderer::StretchesCheaply). On by default.
+    void SetHoldToRest(bool value) { holdToRest = value; }
 
     // The raster for a request of a picture in `frame`.
     Choice Choose(const std::string& picture, const RasterRequest& request, std::uint64_t frame);
@@ -88,6 +101,8 @@ private:
     std::unordered_map<std::string, std::vector<Raster>> pictures;
     // By owner: a node draws one picture at a time (another picture starts it afresh).
     std::unordered_map<const void*, Drawing> drawings;
+    std::uint64_t warmedFrame = 0;
+    bool holdToRest = true;
 };
 
 }  // namespace engine::render

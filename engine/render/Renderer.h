@@ -135,6 +135,13 @@ public:
     TextureCache& Textures() { return *textures; }
     TextCache& Texts() { return *texts; }
 
+    // Whether a raster drawn stretched costs about what it costs at its own size (a GPU samples either
+    // way): then a drawing growing under a scale tween is stretched all the way to its rest size instead
+    // of being rasterised again where the growth slows down (RasterReuse). Blending a stretch pixel by
+    // pixel in memory (the software renderer) costs more than those few rasters.
+    bool StretchesCheaply() const { return stretchesCheaply; }
+    void SetStretchesCheaply(bool value) { stretchesCheaply = value; }
+
     // Frame counter for the caches: what a frame uses is never evicted during that frame.
     void BeginFrame();
     // Evicts what no longer fits the caches' memory bounds.
@@ -159,6 +166,7 @@ private:
     std::unique_ptr<TextCache> texts;
     std::uint64_t frame = 0;
     std::optional<PixelRect> clip;
+    bool stretchesCheaply = true;
 };
 
 }  // namespace engine::render

@@ -51,14 +51,14 @@ void SceneRenderer::Collect(scene::SceneTree& tree, Renderer& renderer) {
     }
     collecting = &renderer;
     renderer.SetClip(frameClip);
-    Visit(tree.SceneRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, 0);
-    Visit(tree.PersistentRoot(), screenMap, scene::Color{}, {1.0f, 1.0f}, renderer, 0);
+    Visit(tree.SceneRoot(), screenMap, scene::Color{}, ScaleChain{}, renderer, 0);
+    Visit(tree.PersistentRoot(), screenMap, scene::Color{}, ScaleChain{}, renderer, 0);
     renderer.SetClip(std::nullopt);
     collecting = nullptr;
 }
 
 void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint,
-                          scene::Vector2 parentScale, Renderer& renderer, int depth) {
+                          const ScaleChain& parentScale, Renderer& renderer, int depth) {
     if (!node.ActiveSelf() || node.IsDestroying()) return;
     scene::Color tint = parentTint * node.tint;
     if (tint.a <= 0.0f) return;  // nothing below is visible
@@ -66,8 +66,7 @@ void SceneRenderer::Visit(scene::Node& node, const scene::Transform2D& parentToP
     // The roots sit at the screen centre whatever their own placement (as WorldTransform has it).
     scene::Transform2D toPixels = isRoot ? parentToPixels * scene::RootTransform(node)
                                          : parentToPixels * scene::LocalTransform(node);
-    scene::Vector2 scale = isRoot ? parentScale
-                                  : scene::Vector2{parentScale.x * node.scale.x, parentScale.y * node.scale.y};
+    const ScaleChain scale = isRoot ? parentScale : parentScale.Then(node);
     // Layers: the top-level nodes and their children.
     const int parentLayer = layer;
     if (depth == 1 || depth == 2) {

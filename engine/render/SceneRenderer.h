@@ -71,7 +71,7 @@ private:
     bool Draw(scene::SceneTree& tree, Renderer& renderer, bool onlyChanges);
     void Collect(scene::SceneTree& tree, Renderer& renderer);
     void Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint,
-               scene::Vector2 parentScale, Renderer& renderer, int depth);
+               const ScaleChain& parentScale, Renderer& renderer, int depth);
     void Take(const Texture& texture, const TextureDraw& draw) override;
     void Replay(Renderer& renderer);
     // Full-screen translucent plain copies (veils) that stack: where nothing lies between them they are drawn

@@ -284,9 +284,10 @@ const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style)
 }
 
 TextRaster TextCache::Get(const std::string& picture, const std::string& text, const TextStyle& style,
-                          const TextStyle& rest, const void* owner) {
+                          const TextStyle& rest, const void* owner, bool heading) {
     const std::uint64_t frame = renderer.FrameNumber();
-    const RasterRequest request{owner, {style.pixelSize, style.pixelSize}, {rest.pixelSize, rest.pixelSize}};
+    const RasterRequest request{owner, {style.pixelSize, style.pixelSize}, {rest.pixelSize, rest.pixelSize}, heading};
+    reuse.SetHoldToRest(renderer.StretchesCheaply());
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
     const int size = std::max(choice.size.width, 1);
     TextStyle chosen = size == style.pixelSize ? style : rest;
@@ -301,6 +302,9 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
         const std::string* known = choice.make ? nullptr : reuse.Key(picture, choice.size);
         key = known ? *known : Key(text, chosen);
     }
+    // Under a scale tween the raster kept for the size stands, whatever wrap width the box has on the way.
+    if (heading && !choice.make)
+        if (const std::string* known = reuse.Key(picture, choice.size)) key = *known;
     if (size != style.pixelSize) ++stretches;
     Entry* entry = Use(key);
     if (!entry) {
@@ -309,6 +313,17 @@ TextRaster TextCache::Get(const std::string& picture, const std::string& text, c
         entry->pixelSize = size;
         for (const std::string& dropped : reuse.Made(picture, {size, size}, key, frame))
             if (auto it = entries.find(dropped); it != entries.end() && it->first != key) Erase(it);
+    }
+    if (choice.warm.width > 0 && rest.pixelSize == choice.warm.width) {
+        std::string warmKey = Key(text, rest);
+        if (!Use(warmKey)) {
+            Entry& warmed = Make(warmKey, text, rest);
+            warmed.picture = picture;
+            warmed.pixelSize = rest.pixelSize;
+            for (const std::string& dropped : reuse.Made(picture, choice.warm, warmKey, frame))
+                if (auto it = entries.find(dropped); it != entries.end() && it->first != warmKey && it->first != key)
+                    Erase(it);
+        }
     }
     return {&entry->block, static_cast<float>(style.pixelSize) / static_cast<float>(size)};
 }

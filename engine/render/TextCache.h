@@ -61,10 +61,10 @@ public:
     // The block of a non-empty text; its texture is null when the text has no visible glyphs.
     const TextBlock& Get(const std::string& text, const TextStyle& style);
     // The block for a drawing by `owner` (RasterReuse): `picture` names the text whatever its pixel
-    // size, `rest` is the style it would have with every scale at 1. A block of another pixel size comes
-    // with its stretch (its wrap width is the style's in proportion).
+    // size, `rest` is the style it would have with the scales at rest, `heading` as RasterRequest has it. A
+    // block of another pixel size comes with its stretch (its wrap width is the style's in proportion).
     TextRaster Get(const std::string& picture, const std::string& text, const TextStyle& style, const TextStyle& rest,
-                   const void* owner);
+                   const void* owner, bool heading = false);
     // Layout only, no pixels. The answers are kept (up to MAX_MEASURED, then forgotten all at once): a text
     // fitted to a box that scales measures the same sizes frame after frame.
     TextMetrics Measure(const std::string& text, const TextStyle& style);

@@ -183,6 +183,7 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
     request.wanted = Clamped(request.wanted);
     request.rest = Clamped(request.rest);
     const std::uint64_t frame = renderer.FrameNumber();
+    reuse.SetHoldToRest(renderer.StretchesCheaply());
     RasterReuse::Choice choice = reuse.Choose(picture, request, frame);
     std::string key = picture + SizeKey(choice.size.width, choice.size.height);
     const Texture* texture = Use(key);
@@ -192,6 +193,16 @@ Raster TextureCache::Find(const std::string& picture, RasterRequest request, con
         texture = &Keep(key, make(choice.size.width, choice.size.height), what, picture, choice.size);
         for (const std::string& dropped : reuse.Made(picture, choice.size, key, frame))
             if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
+    }
+    if (choice.warm.width > 0 && choice.warm.height > 0) {
+        std::string warmKey = picture + SizeKey(choice.warm.width, choice.warm.height);
+        if (!Use(warmKey)) {
+            ++misses;
+            MakeRoom(static_cast<std::size_t>(choice.warm.Area()) * 4u);
+            Keep(warmKey, make(choice.warm.width, choice.warm.height), what, picture, choice.warm);
+            for (const std::string& dropped : reuse.Made(picture, choice.warm, warmKey, frame))
+                if (auto it = entries.find(dropped); it != entries.end()) Erase(it);
+        }
     }
     if (!(choice.size == request.wanted)) ++stretches;
     return {texture, request.wanted.width, request.wanted.height};

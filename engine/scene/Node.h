@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     Vector3 position;
     Vector3 scale{1.0f, 1.0f, 1.0f};
     Vector3 rotation;
+    // The scale a waiting or running scale tween takes the node to (set by the tween service, which clears
+    // it when the node's last scale tween ends): where the drawings below rasterise while they grow.
+    std::optional<Vector3> scaleHeading;
     Vector2 size{0.0f, 0.0f};
     Vector2 anchor{0.5f, 0.5f};
     Color tint;

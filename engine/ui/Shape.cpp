@@ -89,8 +89,9 @@ void Shape::Draw(render::DrawContext& context) {
     if (pixels.width <= 0 || pixels.height <= 0) return;
     float scale = (context.ScaleX() + context.ScaleY()) * 0.5f;
     // The picture is the shape at its rest size: the same all through a scale animation.
-    float nodeScale = (std::fabs(context.scale.x) + std::fabs(context.scale.y)) * 0.5f;
-    float restScale = nodeScale > 1e-4f ? scale / nodeScale : scale;
+    // Pixels per unit at rest, from the rest size: whole pixels, so the same every frame of an animation.
+    float restScale = size.x >= size.y ? static_cast<float>(request.rest.width) / size.x
+                                       : static_cast<float>(request.rest.height) / size.y;
     Inputs now{shape,       color,     gradientColor, strokeColor,        cornerRadius,       gradientAngle,
                strokeWidth, restScale, gradient,      request.rest.width, request.rest.height};
     if (document.empty() || !(now == last)) {

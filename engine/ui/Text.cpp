@@ -140,13 +140,14 @@ void Text::Draw(render::DrawContext& context) {
     const std::string* shown = &text;
     if (autoShrink) {
         int fitting = 0;
-        if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f && std::fabs(scaled - 1.0f) > 1e-4f) {
+        const float toRest = context.RestRatioY();
+        if (std::fabs(context.scale.y) > 1e-4f && std::fabs(toRest - 1.0f) > 1e-4f) {
             // While a scale animates, the fit found once at the rest scale, scaled: no search every frame.
             const render::PixelSize restBox = context.RestPixelSizeOf(size);
             const int restWrap = wrapWidth > 0 ? std::max(1, restBox.width) : 0;
-            const int restPixels = std::max(1, static_cast<int>(std::lround(emPixels / scaled)));
+            const int restPixels = std::max(1, static_cast<int>(std::lround(emPixels * toRest)));
             restFit = FittingPixelSize(context, restPixels, restWrap, restBox);
-            fitting = std::clamp(static_cast<int>(std::lround(static_cast<float>(restFit) * scaled)), 1, pixelSize);
+            fitting = std::clamp(static_cast<int>(std::lround(static_cast<float>(restFit) / toRest)), 1, pixelSize);
         } else {
             fitting = FittingPixelSize(context, pixelSize, wrapWidth, context.PixelSizeOf(size));
         }
@@ -155,13 +156,15 @@ void Text::Draw(render::DrawContext& context) {
         if (!shrinkCut.empty()) shown = &shrinkCut;
     }
     const render::TextStyle style = Style(*this, pixelSize, wrapWidth);
-    // The style with every scale from the roots down at 1, where a scale animation usually rests.
+    // The style with the scales from the roots down where they rest (DrawContext::restScale).
     render::TextStyle rest = style;
-    if (const float scaled = std::fabs(context.scale.y); scaled > 1e-4f) {
-        rest.pixelSize = restFit > 0 ? restFit : std::max(1, static_cast<int>(std::lround(drawnEm / scaled)));
+    if (std::fabs(context.scale.y) > 1e-4f) {
+        rest.pixelSize = restFit > 0 ? restFit
+                                     : std::max(1, static_cast<int>(std::lround(drawnEm * context.RestRatioY())));
         if (wrap) rest.wrapWidth = std::max(1, context.RestPixelSizeOf(size).width);
     }
-    render::TextRaster raster = context.Texts().Get(Picture(*shown), *shown, style, rest, &context.node);
+    render::TextRaster raster = context.Texts().Get(Picture(*shown), *shown, style, rest, &context.node,
+                                                    context.heading);
     const render::TextBlock& block = *raster.block;
     if (!block.texture) return;
     const float stretch = raster.scale;

@@ -381,6 +381,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) 
     }
     auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
     created->BoundCaches(width, height);
+    created->SetStretchesCheaply(false);
     return created;
 }
 

@@ -199,4 +199,31 @@ TEST_F(TweenServiceTest, ZeroDurationWritesTheTargetWhenItBegins) {
     EXPECT_EQ(calls, 1);
 }
 
+// The node knows the scale its tweens head for from the moment one is started (its delay included) until
+// the last one ends: the latest started one's, then none once they completed or were cancelled.
+TEST_F(TweenServiceTest, ANodeKnowsTheScaleItsTweensHeadFor) {
+    auto& tweens = TweenService::Main();
+    EXPECT_FALSE(target->scaleHeading);
+    tweens.Scale(*owner, *target, 1.8f, 0.5f, {.delay = 0.5f});
+    ASSERT_TRUE(target->scaleHeading);
+    EXPECT_EQ(target->scaleHeading->x, 1.8f);
+    Frames(10);
+    EXPECT_EQ(target->scale.x, 1.0f) << "still waiting";
+    ASSERT_TRUE(target->scaleHeading);
+    const auto later = tweens.Scale(*owner, *target, 2.0f, 2.0f, {.delay = 0.7f});
+    EXPECT_EQ(target->scaleHeading->x, 2.0f);
+    Frames(60);
+    ASSERT_TRUE(target->scaleHeading) << "the later one still runs";
+    EXPECT_EQ(target->scaleHeading->x, 2.0f);
+    tweens.Cancel(later);
+    Frames(1);
+    EXPECT_FALSE(target->scaleHeading);
+
+    tweens.Scale(*owner, *target, 0.5f, 0.1f);
+    tweens.Alpha(*owner, *target, 0.0f, 1.0f);
+    Frames(12);
+    EXPECT_EQ(target->scale.x, 0.5f);
+    EXPECT_FALSE(target->scaleHeading) << "completed; another property's tween does not count";
+}
+
 }  // namespace

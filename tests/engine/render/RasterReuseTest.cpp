@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RasterReuse.h"
@@ -18,16 +20,17 @@ struct Drawn {
     std::uint64_t frame = 0;
     std::vector<RasterSize> made;
 
-    RasterReuse::Choice Draw(RasterSize wanted, RasterSize rest, const void* owner = &OWNER) {
+    RasterReuse::Choice Draw(RasterSize wanted, RasterSize rest, const void* owner = &OWNER, bool heading = false) {
         ++frame;
-        RasterReuse::Choice choice = reuse.Choose("picture", {owner, wanted, rest}, frame);
-        if (choice.make) {
-            made.push_back(choice.size);
-            reuse.Made("picture", choice.size,
-                       std::to_string(choice.size.width) + "x" + std::to_string(choice.size.height), frame);
-        }
+        RasterReuse::Choice choice = reuse.Choose("picture", {owner, wanted, rest, heading}, frame);
+        if (choice.make) Make(choice.size);
+        if (choice.warm.width > 0) Make(choice.warm);
         reuse.EndFrame(frame);
         return choice;
+    }
+    void Make(RasterSize size) {
+        made.push_back(size);
+        reuse.Made("picture", size, std::to_string(size.width) + "x" + std::to_string(size.height), frame);
     }
 };
 
@@ -138,6 +141,62 @@ TEST(RasterReuseTest, APictureKeepsFewSizesBesidesThoseInUse) {
     }
     for (std::size_t i = 0; i < owners.size(); ++i)
         EXPECT_NE(many.Key("dot", {10 + static_cast<int>(i), 10}), nullptr) << i;
+}
+
+// A drawing whose scale tween heads for its rest size (a receipt waiting to grow, then growing with a
+// slow start and end): the rest raster is warmed while it waits, and the growth draws it smaller all
+// the way instead of settling on a size each time the tween slows down.
+TEST(RasterReuseTest, AGrowthToATweensRestIsMadeOnceWhileItWaits) {
+    Drawn run;
+    const RasterSize rest{100, 50};
+    for (int i = 0; i < 5; ++i) run.Draw({60, 30}, rest, &OWNER, true);
+    EXPECT_EQ(run.made, (std::vector<RasterSize>{{60, 30}, {100, 50}})) << "as it stands, then its rest warmed";
+    std::vector<int> used;
+    for (int width = 61; width <= 100; ++width)
+        for (int i = 0; i < 5; ++i) used.push_back(run.Draw({width, width / 2}, rest, &OWNER, true).size.width);
+    EXPECT_EQ(run.made.size(), 2u) << "nothing made on the way";
+    EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](int width) { return width == 100; }));
+
+    // Without a tween heading there, or where stretches cost more than rasters, the same steps settle:
+    // the slow animation's own rule.
+    for (bool heading : {false, true}) {
+        Drawn settling;
+        settling.reuse.SetHoldToRest(!heading);
+        for (int width = 60; width <= 80; ++width)
+            for (int i = 0; i < RasterReuse::SLOW_SETTLE_FRAMES; ++i)
+                settling.Draw({width, width / 2}, rest, &OWNER, heading);
+        EXPECT_GT(settling.made.size(), 3u) << heading;
+    }
+}
+
+TEST(RasterReuseTest, OnePictureIsWarmedAFrame) {
+    RasterReuse reuse;
+    const int a = 0, b = 0;
+    std::vector<std::string> warmed;
+    for (std::uint64_t frame = 1; frame <= 4; ++frame) {
+        for (const auto& [owner, picture] : {std::pair{&a, "a"}, std::pair{&b, "b"}}) {
+            RasterReuse::Choice choice = reuse.Choose(picture, {owner, {40, 40}, {80, 80}, true}, frame);
+            if (choice.make) reuse.Made(picture, choice.size, std::string(picture) + "40", frame);
+            if (choice.warm.width > 0) {
+                warmed.push_back(std::string(picture) + std::to_string(frame));
+                reuse.Made(picture, choice.warm, std::string(picture) + "80", frame);
+            }
+        }
+        reuse.EndFrame(frame);
+    }
+    EXPECT_EQ(warmed, (std::vector<std::string>{"a2", "b3"})) << "after each is first drawn, one a frame, once";
+}
+
+// A rest size that moves by a pixel from frame to frame (a size at half a pixel, rounded either way) is
+// the same layout: the scale goes on with the raster it has instead of starting afresh.
+TEST(RasterReuseTest, ARestRoundedEitherWayIsTheSameLayout) {
+    Drawn run;
+    run.Draw({100, 50}, {100, 50});
+    for (int i = 0; i < 4; ++i) {
+        const int rest = 100 + i % 2;
+        EXPECT_EQ(run.Draw({90 - i, 45}, {rest, 50}).size, (RasterSize{100, 50})) << "frame " << i;
+    }
+    EXPECT_EQ(run.made.size(), 1u);
 }
 
 }  // namespace

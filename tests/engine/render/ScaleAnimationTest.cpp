@@ -11,12 +11,14 @@
 #include <random>
 #include <string>
 
+#include "engine/anim/TweenService.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
@@ -236,6 +238,59 @@ TEST_F(ScaleAnimationTest, AShrinkThatHoldsBecomesExactAfterItSettles) {
         }
         EXPECT_EQ(exactFrom, render::RasterReuse::SETTLE_FRAMES - 1) << KINDS[kind];
         node.Destroy();
+        tree.Step();
+    }
+}
+
+// A receipt's growth: a drawing under a body at half scale waits 10 frames, then its scale is tweened
+// from 1 to 1.8 over 60 frames with a slow start and end (sizes that hold for several frames; a wrapped
+// text's box widens while its font size stands). Its raster at the end size is made while it waits, and
+// nothing else is made until the growth ends: two rasters in all (as it first stands, then its end
+// size); every frame of the growth stays close to the exact raster and the frame after the end equals a
+// still frame.
+TEST_F(ScaleAnimationTest, AGrowthToATweensEndIsRasterisedOnceBeforeItStarts) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "the web build's SDL_ttf has no HarfBuzz: text advances differ, and at one size the exact text lays out otherwise";
+#endif
+    animated->SetStretchesCheaply(true);  // as a GPU renderer, where growing drawings hold to their rest
+    anim::TweenService::Main().Clear();
+    anim::TweenService::Install(tree);
+    time::Clock::Main().Reset();
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        Node& body = tree.SceneRoot().CreateChild("Body");
+        body.scale = {0.5f, 0.5f, 1.0f};
+        Node& node = AddDrawing(kind);
+        node.SetParent(body);
+        auto frame = [this] {
+            time::Clock::Main().Advance(1.0 / 60.0);
+            tree.Step();
+        };
+        Draw(*animated);
+        const std::uint64_t rastersBefore = animated->Textures().Misses() + animated->Texts().Misses();
+        const auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+        anim::TweenService::Main().Scale(node, node, {1.8f, 1.8f, 1.0f}, 1.0f,
+                                         {.delay = 10.0f / 60.0f, .curve = smooth});
+        for (int step = 0; step < 69; ++step) {
+            frame();
+            render::FrameImage drawn = Draw(*animated);
+            if (step < 10) continue;
+            Difference d = Compare(drawn, Still());
+            if (kind >= 2) {
+                EXPECT_NEAR(d.massRatio, 1.0, 0.2) << KINDS[kind] << " at scale " << node.scale.x;
+                EXPECT_LE(d.edgeShift, 2) << KINDS[kind] << " at scale " << node.scale.x;
+            } else {
+                EXPECT_LT(d.mean, 3.0) << KINDS[kind] << " at scale " << node.scale.x;
+            }
+        }
+        const std::uint64_t rasters = animated->Textures().Misses() + animated->Texts().Misses() - rastersBefore;
+        // A shape's picture names its rest size: the tween's start makes it a new picture, drawn as it stands.
+        EXPECT_EQ(rasters, kind == 1 ? 2u : 1u) << KINDS[kind] << ": besides the end size, rasters made on the way";
+        for (int step = 0; step < 3; ++step) frame();
+        EXPECT_EQ(node.scale.x, 1.8f);
+        Difference end = Compare(Draw(*animated), Still());
+        EXPECT_EQ(end.largest, 0) << KINDS[kind] << ": the end is not the still frame";
+        body.Destroy();
         tree.Step();
     }
 }
