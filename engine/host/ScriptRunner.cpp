@@ -206,17 +206,21 @@ Status ScriptRunner::Execute(const ScriptLine& line) {
 void ScriptRunner::PrintLayers() {
     auto& input = input::Input::Main();
     const double screen = std::max(1.0, static_cast<double>(input.ScreenWidth()) * input.ScreenHeight());
-    double drawn = 0.0, saved = 0.0;
-    std::printf("layers of the last frame (%s): copies drawn / left out, screens of pixels drawn / left out\n",
-                loop.Tree().SceneName().c_str());
+    double drawn = 0.0, saved = 0.0, kept = 0.0;
+    std::printf(
+        "layers of the last frame (%s): copies drawn / left out, screens of pixels drawn / left out / "
+        "kept from the frame before\n",
+        loop.Tree().SceneName().c_str());
     for (const auto& layer : loop.Scene().Layers()) {
         if (layer.draws == 0 && layer.hidden == 0) continue;
         drawn += static_cast<double>(layer.pixels);
         saved += static_cast<double>(layer.saved);
-        std::printf("  %-32s %4d / %-4d %6.2f / %.2f\n", layer.name.c_str(), layer.draws, layer.hidden,
-                    static_cast<double>(layer.pixels) / screen, static_cast<double>(layer.saved) / screen);
+        kept += static_cast<double>(layer.kept);
+        std::printf("  %-32s %4d / %-4d %6.2f / %.2f / %.2f\n", layer.name.c_str(), layer.draws, layer.hidden,
+                    static_cast<double>(layer.pixels) / screen, static_cast<double>(layer.saved) / screen,
+                    static_cast<double>(layer.kept) / screen);
     }
-    std::printf("  %-32s %16.2f / %.2f\n", "all", drawn / screen, saved / screen);
+    std::printf("  %-32s %16.2f / %.2f / %.2f\n", "all", drawn / screen, saved / screen, kept / screen);
     std::fflush(stdout);
 }
 

@@ -116,6 +116,7 @@ public:
     // Takes the bitmap over (it is released whatever happens): a backend that draws from memory keeps
     // its pixels instead of a copy. Null for an empty bitmap or when the upload fails.
     virtual std::unique_ptr<Texture> AdoptTexture(Bitmap pixels);
+    // Clears the frame (a backend that keeps its frame, KeptFrame, clears only the clip when one is set).
     virtual void Clear(scene::Color color) = 0;
     // Said after Clear when opaque copies will cover every pixel of the frame: a backend may then leave
     // the clear out.
@@ -127,6 +128,11 @@ public:
     virtual bool ReadFrame(FrameImage& out) = 0;
     // Writes the current frame as a PNG file; a failure carries the backend's error text.
     virtual platform::Status SavePng(const std::string& path);
+
+    // A backend whose frame keeps its pixels from one frame to the next (a surface in memory) names them: a
+    // number that changes with every clear or draw, unique among renderers. Nothing when they are not kept
+    // (a window's are lost when shown). The scene renderer then draws again only where its copies changed.
+    virtual std::optional<std::uint64_t> KeptFrame() const { return std::nullopt; }
 
     // Draws after this touch only the pixels inside the rectangle (nothing: the whole frame).
     void SetClip(std::optional<PixelRect> rect) { clip = rect; }

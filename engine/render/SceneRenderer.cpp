@@ -22,7 +22,7 @@ bool SceneRenderer::Draw(scene::SceneTree& tree, Renderer& renderer, bool onlyCh
     bool changed = invalid || key != drawnKey || copies != drawn;
     if (changed || !onlyChanges) {
         // Before EndFrame: what the copies point at may be evicted there.
-        Replay(renderer);
+        Replay(renderer, !invalid && key == drawnKey);
         drawn.swap(copies);
         drawnKey = key;
         invalid = false;
@@ -189,7 +189,44 @@ void SceneRenderer::Uncovered(std::size_t i, const std::vector<PixelRect>& areas
     }
 }
 
-void SceneRenderer::Replay(Renderer& renderer) {
+std::optional<PixelRect> SceneRenderer::Damage(const Renderer& renderer, const std::vector<PixelRect>& areas, int width,
+                                               int height) const {
+    const auto kept = renderer.KeptFrame();
+    if (!kept || keptBy != &renderer || keptFrame != kept || drawnVeils || !veils.empty()) return std::nullopt;
+    int left = width, top = height, right = 0, bottom = 0;
+    auto add = [&](const PixelRect& r) {
+        if (r.Empty()) return;
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+    };
+    // A pixel outside the areas of the copies that differ is touched by the same copies in the same order.
+    const std::size_t n = copies.size(), m = drawn.size();
+    std::size_t begin = 0;
+    while (begin < n && begin < m && copies[begin] == drawn[begin]) ++begin;
+    std::size_t end = 0;
+    while (end < n - begin && end < m - begin && copies[n - 1 - end] == drawn[m - 1 - end]) ++end;
+    if (n == m) {
+        for (std::size_t i = begin; i < n - end; ++i)
+            if (!(copies[i] == drawn[i])) {
+                add(areas[i]);
+                add(drawnAreas[i]);
+            }
+    } else {
+        for (std::size_t i = begin; i < n - end; ++i) add(areas[i]);
+        for (std::size_t i = begin; i < m - end; ++i) add(drawnAreas[i]);
+    }
+    if (right <= left || bottom <= top) return PixelRect{};
+    // A margin for the edges of turned copies.
+    constexpr int MARGIN = 2;
+    const PixelRect box = PixelRect{left - MARGIN, top - MARGIN, right - left + 2 * MARGIN, bottom - top + 2 * MARGIN}
+                              .Intersect({0, 0, width, height});
+    if (box == PixelRect{0, 0, width, height}) return std::nullopt;
+    return box;
+}
+
+void SceneRenderer::Replay(Renderer& renderer, bool sameFrame) {
     const int width = renderer.PixelWidth(), height = renderer.PixelHeight();
     // A copy is hidden when a later opaque, unturned copy at full alpha covers all it touches.
     std::vector<PixelRect> areas(copies.size());
@@ -204,6 +241,24 @@ void SceneRenderer::Replay(Renderer& renderer) {
     for (std::size_t j = 0; j < copies.size(); ++j)
         if (!hidden[j] && Covers(j, areas)) covers.push_back(j);
     PlanVeils(areas, width, height);
+    // Outside the damage the kept frame already holds this frame's pixels.
+    const std::optional<PixelRect> damage = sameFrame ? Damage(renderer, areas, width, height)
+                                                      : std::optional<PixelRect>{};
+    auto within = [&](const std::optional<PixelRect>& clip) -> std::optional<PixelRect> {
+        if (!damage) return clip;
+        return clip ? clip->Intersect(*damage) : *damage;
+    };
+    auto record = [&] {
+        drawnAreas.swap(areas);
+        drawnVeils = !veils.empty();
+        keptBy = &renderer;
+        keptFrame = renderer.KeptFrame();
+    };
+    if (damage && damage->Empty()) {
+        record();
+        return;
+    }
+    renderer.SetClip(damage);
     renderer.Clear(background);
     // Every pixel is drawn opaque when a copy covers the frame: later covers hide only what they draw again.
     const PixelRect frame{0, 0, width, height};
@@ -231,13 +286,18 @@ void SceneRenderer::Replay(Renderer& renderer) {
                 continue;
             }
             ++cost.draws;
-            std::uint64_t pixels = 0;
+            std::uint64_t pixels = 0, drawnPixels = 0;
             for (const PixelRect& piece : pieces) {
-                renderer.SetClip(pieces.size() == 1 && piece == areas[i] ? copy.clip : std::optional<PixelRect>(piece));
-                renderer.Draw(*copy.texture, copy.draw);
                 pixels += AreaOf(piece);
+                const std::optional<PixelRect> clip = within(
+                    pieces.size() == 1 && piece == areas[i] ? copy.clip : std::optional<PixelRect>(piece));
+                if (clip && clip->Empty()) continue;
+                renderer.SetClip(clip);
+                renderer.Draw(*copy.texture, copy.draw);
+                drawnPixels += AreaOf(damage ? piece.Intersect(*damage) : piece);
             }
-            cost.pixels += pixels;
+            cost.pixels += drawnPixels;
+            cost.kept += pixels - drawnPixels;
             cost.saved += touched - std::min(touched, pixels);
             continue;
         }
@@ -264,6 +324,7 @@ void SceneRenderer::Replay(Renderer& renderer) {
         cost.saved += touched - std::min(touched, pixels);
     }
     renderer.SetClip(std::nullopt);
+    record();
 }
 
 namespace {

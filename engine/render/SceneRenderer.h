@@ -19,8 +19,9 @@ struct LayerCost {
     std::string name;
     int draws = 0;             // copies drawn
     int hidden = 0;            // copies left out: a later opaque copy covers them
-    std::uint64_t pixels = 0;  // pixels the drawn copies touch (within the frame and the clip)
+    std::uint64_t pixels = 0;  // pixels the drawn copies touch (within the frame, the clip and the damage)
     std::uint64_t saved = 0;   // pixels the left-out copies would have touched
+    std::uint64_t kept = 0;    // pixels of drawn copies that the kept frame already held (not drawn again)
 };
 
 // Draws a scene tree: clears with `background`, then the scene root's subtree and the persistent
@@ -31,7 +32,8 @@ struct LayerCost {
 // fillScreen nodes is clipped to the frame's columns.
 // The drawables' copies are collected first: a copy that a later opaque, unturned copy covers whole is
 // not drawn, one that later ones cover in large part is drawn only around them, and RenderChanges draws
-// nothing when the copies equal those of the last frame drawn.
+// nothing when the copies equal those of the last frame drawn. On a renderer that keeps its frame
+// (KeptFrame) untouched since the last frame drawn, only the box of the copies that changed is drawn again.
 // The caller presents the frame (Renderer::Present) or saves it.
 class SceneRenderer : private DrawSink {
 public:
@@ -73,7 +75,12 @@ private:
     void Visit(scene::Node& node, const scene::Transform2D& parentToPixels, scene::Color parentTint,
                const ScaleChain& parentScale, Renderer& renderer, int depth);
     void Take(const Texture& texture, const TextureDraw& draw) override;
-    void Replay(Renderer& renderer);
+    void Replay(Renderer& renderer, bool sameFrame);
+    // The box of the pixels where this frame's copies may differ from the last frame drawn on the renderer
+    // (nothing: the whole frame), from the copies that differ between the two lists once their common
+    // beginning and end are set aside.
+    std::optional<PixelRect> Damage(const Renderer& renderer, const std::vector<PixelRect>& areas, int width,
+                                    int height) const;
     // Full-screen translucent plain copies (veils) that stack: where nothing lies between them they are drawn
     // once in their combined colour, and each only over the box of what lies between them. Leaves `veils`
     // empty when there is no such stack, nothing gained or no combined colour within 1/255 of the two blends.
@@ -95,6 +102,10 @@ private:
     int layer = 0;
     std::vector<Copy> copies;
     std::vector<Copy> drawn;  // the copies of the last frame drawn
+    std::vector<PixelRect> drawnAreas;
+    bool drawnVeils = false;                 // it blended a stack of veils once (within a step of each on its own)
+    const Renderer* keptBy = nullptr;        // the renderer it was drawn on
+    std::optional<std::uint64_t> keptFrame;  // and its KeptFrame after it
     FrameKey drawnKey;
     bool invalid = true;
     std::vector<LayerCost> layers;

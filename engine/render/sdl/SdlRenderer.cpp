@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -354,7 +355,9 @@ bool IsUniform(const SDL_Surface& surface, Uint32& value) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer(renderer), target(target) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer(renderer), target(target) {
+    Touched();
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
@@ -451,10 +454,7 @@ std::unique_ptr<Texture> SdlRenderer::AdoptTexture(Bitmap pixels) {
 }
 
 void SdlRenderer::Flush() {
-    if (clearPending) {
-        SDL_FillRect(target, nullptr, clearValue);
-        clearPending = false;
-    }
+    FillPendingClear();
     if (queued) SDL_RenderFlush(renderer);
     queued = false;
 }
@@ -466,7 +466,9 @@ void SdlRenderer::Clear(scene::Color color) {
         // Filled on the first draw, unless that draw covers the frame with opaque pixels.
         clearValue = SDL_MapRGBA(target->format, Channel(color.r), Channel(color.g), Channel(color.b),
                                  Channel(color.a));
+        clearArea = DrawArea();
         clearPending = true;
+        Touched();
         return;
     }
     SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -485,6 +487,7 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
     if (target && sdl.pixels && draw.angle == 0.0f && !draw.flipX) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
+        Touched();
         if (sdl.uniform)
             BlendUniform(sdl.UniformValue(), sdl.opaque, draw, width, height);
         else if (width == texture.Width() && height == texture.Height())
@@ -493,7 +496,10 @@ void SdlRenderer::Draw(const Texture& texture, const TextureDraw& draw) {
             BlendStretched(texture, draw);
         return;
     }
-    if (target) Flush();
+    if (target) {
+        Flush();
+        Touched();
+    }
     SDL_Texture* handle = sdl.Sdl(renderer);
     if (!handle) return;
     SDL_SetTextureColorMod(handle, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b));
@@ -519,7 +525,7 @@ void SdlRenderer::BlendUniform(std::uint32_t value, bool opaque, const TextureDr
     if (clearPending) {
         bool covers = !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + width >= target->w &&
                       draw.y + height >= target->h;
-        if (!(covers && opaque && plain)) SDL_FillRect(target, nullptr, clearValue);
+        if (!(covers && opaque && plain)) FillPendingClear();
         clearPending = false;
     }
     const PixelRect area = DrawArea();
@@ -590,8 +596,20 @@ PixelRect SdlRenderer::DrawArea() const {
 
 void SdlRenderer::FillPendingClear() {
     if (!clearPending) return;
-    SDL_FillRect(target, nullptr, clearValue);
     clearPending = false;
+    if (clearArea.Empty()) return;
+    SDL_Rect rect{clearArea.x, clearArea.y, clearArea.width, clearArea.height};
+    SDL_FillRect(target, &rect, clearValue);
+}
+
+void SdlRenderer::Touched() {
+    static std::atomic<std::uint64_t> frames{0};
+    keptFrame = ++frames;
+}
+
+std::optional<std::uint64_t> SdlRenderer::KeptFrame() const {
+    if (!target) return std::nullopt;
+    return keptFrame;
 }
 
 // Copies one texture stretched to draw.width x draw.height onto the target without turning, sampled
@@ -724,7 +742,7 @@ void SdlRenderer::Blend(const Texture& texture, const TextureDraw& draw) {
         // An opaque copy over the whole frame makes the clear unnecessary.
         bool covers = !Clip() && draw.x <= 0 && draw.y <= 0 && draw.x + source.w >= target->w &&
                       draw.y + source.h >= target->h;
-        if (!(covers && sdl.opaque && ma == 255)) SDL_FillRect(target, nullptr, clearValue);
+        if (!(covers && sdl.opaque && ma == 255)) FillPendingClear();
         clearPending = false;
     }
     const PixelRect area = DrawArea();

@@ -28,10 +28,13 @@ public:
     int PixelHeight() const override;
     std::unique_ptr<Texture> CreateTexture(const Bitmap& pixels) override;
     std::unique_ptr<Texture> AdoptTexture(Bitmap pixels) override;
+    // Headless, within the clip when one is set.
     void Clear(scene::Color color) override;
     void FrameCovered() override;
     void Draw(const Texture& texture, const TextureDraw& draw) override;
     void Present() override;
+    // Headless, the surface's pixels.
+    std::optional<std::uint64_t> KeptFrame() const override;
     bool ReadFrame(FrameImage& out) override;
     // Headless, straight from the target surface (no copy of the frame).
     platform::Status SavePng(const std::string& path) override;
@@ -48,6 +51,8 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Flush();
     void FillPendingClear();
+    // The target's pixels changed: a new KeptFrame.
+    void Touched();
     void Blend(const Texture& texture, const TextureDraw& draw);
     void BlendStretched(const Texture& texture, const TextureDraw& draw);
     // The target's pixels a draw may touch: the whole frame, or the clip within it.
@@ -61,6 +66,8 @@ private:
     bool queued = false;  // SDL render commands not yet executed (headless)
     bool clearPending = false;
     std::uint32_t clearValue = 0;
+    PixelRect clearArea;  // what the pending clear fills
+    std::uint64_t keptFrame = 0;
     // Scratch rows of stretched copies.
     std::vector<int> columnIndex;
     std::vector<std::uint32_t> columnWeight;

@@ -610,3 +610,106 @@ TEST_F(SceneRendererTest, WhatLaterOpaqueCopiesCoverInPartIsDrawnOnlyAroundThem)
         }
     }
 }
+
+namespace {
+
+// On a renderer that keeps its frame, each frame drawn only in the box of what changed is byte for byte the
+// one a new renderer draws whole: a popup's panel growing over a dimmed table and moving, a turned card,
+// a copy under the veil changing, one removed, a stack of veils (blended once: drawn whole), and the frame
+// drawn into between two frames (no longer the one kept: drawn whole).
+TEST_F(SceneRendererTest, AKeptFrameIsDrawnAgainOnlyWhereItsCopiesChanged) {
+    for (int v = 0; v < 24; ++v)
+        AddImage(tree.SceneRoot(), "Table", {-345.0f + v * 30.0f, 0, 0}, {30, 1280},
+                 {v / 23.0f, 0.5f, 1.0f - v / 23.0f, 1});
+    ui::Image& chip = AddImage(tree.SceneRoot(), "Chip", {-200, 400, 0}, {80, 80}, {1, 1, 0, 1});
+    ui::Image& card = AddImage(tree.SceneRoot(), "Card", {200, -400, 0}, {120, 90}, {}, "corner");
+    AddImage(tree.SceneRoot(), "Veil", {0, 0, 0}, {720, 1280}, {0, 0, 0, 0.55f}).GetNode().fillScreen = true;
+    Node& panel = AddImage(tree.SceneRoot(), "Panel", {0, 0, 0}, {500, 700}, {0.9f, 0.9f, 0.95f, 1}).GetNode();
+    AddImage(panel, "Corner", {100, 200, 0}, {200, 200}, {}, "corner");
+    AddImage(panel, "Button", {0, -250, 0}, {300, 80}, {0.2f, 0.6f, 0.3f, 0.8f});
+    Node* veil2 = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool whole;  // the frame is drawn whole
+    } cases[] = {
+        {"the first frame", [] {}, true},
+        {"the panel at a tenth",
+         [&] {
+             panel.scale = {0.1f, 0.1f, 1};
+         },
+         false},
+        {"the panel at a half",
+         [&] {
+             panel.scale = {0.5f, 0.5f, 1};
+         },
+         false},
+        {"the panel at 0.83",
+         [&] {
+             panel.scale = {0.83f, 0.83f, 1};
+         },
+         false},
+        {"the panel moved", [&] { panel.position.x = 37.0f; }, false},
+        {"the card turned", [&] { card.GetNode().rotation.z = 17.0f; }, false},
+        {"the chip recoloured",
+         [&] {
+             chip.color = {0, 1, 1, 1};
+         },
+         false},
+        {"the chip removed", [&] { chip.GetNode().SetActive(false); }, false},
+        {"nothing changed", [] {}, false},
+        {"a second veil",
+         [&] {
+             veil2 = &AddImage(tree.SceneRoot(), "Veil2", {0, 0, 0}, {720, 1280}, {0, 0, 0.2f, 0.4f}).GetNode();
+             veil2->fillScreen = true;
+         },
+         true},
+        {"the panel shrunk over two veils",
+         [&] {
+             panel.scale = {0.6f, 0.6f, 1};
+         },
+         true},
+        {"the second veil gone", [&] { veil2->SetActive(false); }, true},
+        {"the panel back",
+         [&] {
+             panel.scale = {1, 1, 1};
+         },
+         false},
+        {"drawn into between frames",
+         [&] {
+             renderer->BeginFrame();
+             renderer->Clear({1, 0, 1, 1});
+             renderer->EndFrame();
+         },
+         true},
+        {"after it", [&] { panel.position.y = 20.0f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        tree.Step();
+        auto frame = Frame();
+        std::uint64_t drawn = 0, kept = 0;
+        for (const auto& layer : scenes.Layers()) {
+            drawn += layer.pixels;
+            kept += layer.kept;
+        }
+        if (c.whole)
+            EXPECT_EQ(kept, 0u);
+        else
+            EXPECT_LT(drawn, 720u * 1280u) << "drawn again in the changed box alone";
+
+        auto fresh = render::sdl::SdlRenderer::CreateSoftware(720, 1280);
+        render::SceneRenderer whole;
+        whole.background = scenes.background;
+        whole.Render(tree, *fresh);
+        render::FrameImage expected;
+        ASSERT_TRUE(fresh->ReadFrame(expected));
+        int differing = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) differing += frame.At(x, y) != expected.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
