@@ -18,6 +18,8 @@ std::atomic<std::uint64_t> nextTextureSerial{1};
 
 Texture::Texture(int width, int height) : width(width), height(height), serial(nextTextureSerial++) {}
 
+PixelRect Texture::OpaqueRect() const { return Opaque() ? PixelRect{0, 0, width, height} : PixelRect{}; }
+
 PixelRect PixelRect::Intersect(const PixelRect& other) const {
     int left = std::max(x, other.x), top = std::max(y, other.y);
     int right = std::min(x + width, other.x + other.width), bottom = std::min(y + height, other.y + other.height);

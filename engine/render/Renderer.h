@@ -15,6 +15,7 @@ namespace engine::render {
 
 class TextureCache;
 class TextCache;
+struct PixelRect;
 
 // Pixels uploaded to a renderer. Its size and pixels never change.
 class Texture {
@@ -27,6 +28,9 @@ public:
     std::uint64_t Serial() const { return serial; }
     // Whether every pixel has alpha 255: a copy of it with full alpha hides what lies below.
     virtual bool Opaque() const { return false; }
+    // A rectangle of texels that all have alpha 255 (a panel's inside within its rounded corners), empty when
+    // none is known; the whole texture when Opaque.
+    virtual PixelRect OpaqueRect() const;
     // Whether every pixel is opaque white: a plain rectangle in its draw colour (a veil when translucent).
     virtual bool PlainWhite() const { return false; }
     // The memory its pixels take (a backend may keep a picture of one colour as that colour alone).

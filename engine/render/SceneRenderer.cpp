@@ -138,8 +138,36 @@ PixelRect SceneRenderer::Area(const Copy& copy, int width, int height) {
 }
 
 bool SceneRenderer::Covers(std::size_t i, const std::vector<PixelRect>& areas) const {
-    const Copy& copy = copies[i];
-    return copy.draw.angle == 0.0f && copy.draw.color.a >= 1.0f && copy.texture->Opaque() && !areas[i].Empty();
+    (void)areas;
+    return !coverAreas[i].Empty();
+}
+
+PixelRect SceneRenderer::CoverArea(const Copy& copy, const PixelRect& area) {
+    const TextureDraw& d = copy.draw;
+    if (d.angle != 0.0f || d.color.a < 1.0f || area.Empty()) return {};
+    const Texture& texture = *copy.texture;
+    if (texture.Opaque()) return area;
+    if (d.flipX) return {};
+    const PixelRect inner = texture.OpaqueRect();
+    if (inner.Empty()) return {};
+    const int w = d.width > 0 ? d.width : texture.Width(), h = d.height > 0 ? d.height : texture.Height();
+    // The target pixels whose samples (bilinear: the two texels around the pixel's centre) all lie in the
+    // rectangle; a pixel of margin for the sampler's rounding.
+    auto span = [](int from, int to, int size, int drawn, int& begin, int& end) {
+        if (drawn == size) {
+            begin = from;
+            end = to;
+            return;
+        }
+        const double k = static_cast<double>(drawn) / size;
+        begin = static_cast<int>(std::ceil((from + 0.5) * k - 0.5)) + 1;
+        end = static_cast<int>(std::floor((to - 0.5) * k - 0.5)) - 1;
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    span(inner.x, inner.x + inner.width, texture.Width(), w, x0, x1);
+    span(inner.y, inner.y + inner.height, texture.Height(), h, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return PixelRect{d.x + x0, d.y + y0, x1 - x0, y1 - y0}.Intersect(area);
 }
 
 namespace {
@@ -177,12 +205,12 @@ void SceneRenderer::Uncovered(std::size_t i, const std::vector<PixelRect>& areas
     std::uint64_t left = AreaOf(areas[i]);
     for (auto k = std::upper_bound(covers.begin(), covers.end(), i); k != covers.end() && !out.empty(); ++k) {
         const std::size_t j = *k;
-        if (areas[j].Intersect(areas[i]).Empty()) continue;
+        if (coverAreas[j].Intersect(areas[i]).Empty()) continue;
         std::uint64_t hides = 0;
-        for (const PixelRect& part : out) hides += AreaOf(part.Intersect(areas[j]));
+        for (const PixelRect& part : out) hides += AreaOf(part.Intersect(coverAreas[j]));
         if (hides < LEAST_PIXELS || hides * LEAST_SHARE < left) continue;
         cut.clear();
-        for (const PixelRect& part : out) Subtract(part, areas[j], cut);
+        for (const PixelRect& part : out) Subtract(part, coverAreas[j], cut);
         if (cut.size() > MOST_PARTS) continue;
         out.swap(cut);
         left -= hides;
@@ -231,11 +259,13 @@ void SceneRenderer::Replay(Renderer& renderer, bool sameFrame) {
     // A copy is hidden when a later opaque, unturned copy at full alpha covers all it touches.
     std::vector<PixelRect> areas(copies.size());
     for (std::size_t i = 0; i < copies.size(); ++i) areas[i] = Area(copies[i], width, height);
+    coverAreas.resize(copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) coverAreas[i] = CoverArea(copies[i], areas[i]);
     hidden.assign(copies.size(), 0);
     for (std::size_t j = copies.size(); j-- > 0;) {
         if (!Covers(j, areas)) continue;
         for (std::size_t i = 0; i < j; ++i)
-            if (!hidden[i] && areas[j].Contains(areas[i])) hidden[i] = 1;
+            if (!hidden[i] && coverAreas[j].Contains(areas[i])) hidden[i] = 1;
     }
     covers.clear();
     for (std::size_t j = 0; j < copies.size(); ++j)
@@ -263,7 +293,7 @@ void SceneRenderer::Replay(Renderer& renderer, bool sameFrame) {
     // Every pixel is drawn opaque when a copy covers the frame: later covers hide only what they draw again.
     const PixelRect frame{0, 0, width, height};
     for (std::size_t i = 0; i < copies.size(); ++i)
-        if (!hidden[i] && areas[i] == frame && Covers(i, areas)) {
+        if (!hidden[i] && coverAreas[i] == frame) {
             renderer.FrameCovered();
             break;
         }

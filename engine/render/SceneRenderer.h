@@ -91,7 +91,10 @@ private:
     // The pixels a copy touches on a width x height frame (nothing for a turned one's exact shape: its
     // bounding box).
     static PixelRect Area(const Copy& copy, int width, int height);
-    // Whether copy i hides whatever lies below it in its area (opaque, unturned, at full alpha).
+    // The pixels of a copy's area that it paints opaque whatever lies below (unturned, at full alpha: all of
+    // an opaque texture, the part over a texture's opaque rectangle), nothing when none.
+    static PixelRect CoverArea(const Copy& copy, const PixelRect& area);
+    // Whether copy i hides whatever lies below it in part of its area (CoverArea).
     bool Covers(std::size_t i, const std::vector<PixelRect>& areas) const;
     // The parts of copy i's area that no later covering copy hides, in `pieces` (its whole area when
     // what they hide is not worth a copy in parts).
@@ -110,12 +113,13 @@ private:
     bool invalid = true;
     std::vector<LayerCost> layers;
     std::vector<char> hidden;
-    std::vector<std::size_t> veils;    // the copies of a stack of veils (PlanVeils)
-    scene::Color veilsColour;          // their combined colour
-    std::vector<PixelRect> veilBands;  // where they are drawn once in it
-    PixelRect veilsBetween;            // the box of what lies between them
-    std::vector<std::size_t> covers;   // the copies drawn that hide what lies below them, in order
-    std::vector<PixelRect> pieces;     // of the copy being drawn (Uncovered)
+    std::vector<PixelRect> coverAreas;  // of the copies (CoverArea)
+    std::vector<std::size_t> veils;     // the copies of a stack of veils (PlanVeils)
+    scene::Color veilsColour;           // their combined colour
+    std::vector<PixelRect> veilBands;   // where they are drawn once in it
+    PixelRect veilsBetween;             // the box of what lies between them
+    std::vector<std::size_t> covers;    // the copies drawn that hide what lies below them, in order
+    std::vector<PixelRect> pieces;      // of the copy being drawn (Uncovered)
     std::vector<PixelRect> cut;
 };
 

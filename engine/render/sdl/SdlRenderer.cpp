@@ -78,6 +78,30 @@ public:
     bool Opaque() const override { return opaque; }
     bool PlainWhite() const override { return plainWhite; }
     Uint32 UniformValue() const { return *static_cast<const Uint32*>(pixels->pixels); }
+    // Large textures: the middle row's opaque run, over the rows around it whose runs hold it.
+    PixelRect OpaqueRect() const override {
+        constexpr int MIN_SIDE = 64;
+        if (opaque || uniform) return Texture::OpaqueRect();
+        if (Width() < MIN_SIDE || Height() < MIN_SIDE) return {};
+        if (!innerFound) {
+            innerFound = true;
+            const std::vector<RowSpan>& spans = OpaqueRows();
+            const int middle = Height() / 2;
+            const RowSpan& row = spans[static_cast<std::size_t>(middle)];
+            const int begin = row.opaqueBegin, end = row.opaqueEnd;
+            if (end - begin >= MIN_SIDE) {
+                auto holds = [&](int y) {
+                    const RowSpan& r = spans[static_cast<std::size_t>(y)];
+                    return r.opaqueBegin <= begin && r.opaqueEnd >= end;
+                };
+                int top = middle, bottom = middle + 1;
+                while (top > 0 && holds(top - 1)) --top;
+                while (bottom < Height() && holds(bottom)) ++bottom;
+                inner = {begin, top, end - begin, bottom - top};
+            }
+        }
+        return inner;
+    }
 
     SDL_Surface* pixels;
     mutable SDL_Texture* texture;
@@ -228,6 +252,8 @@ private:
 
     mutable bool runsScanned = false;
     mutable bool flatScanned = false;
+    mutable bool innerFound = false;
+    mutable PixelRect inner;
 };
 
 // Straight-alpha "over" of n source pixels onto n target pixels, the source multiplied by the

@@ -52,6 +52,10 @@ protected:
         std::ofstream(root / "art" / "corner.svg")
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
                "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#FF0000\"/></svg>";
+        std::ofstream(root / "art" / "rounded.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"600\" viewBox=\"0 0 400 600\">"
+               "<rect x=\"4\" y=\"4\" width=\"392\" height=\"592\" rx=\"60\" fill=\"#F0E8D0\" stroke=\"#302020\" "
+               "stroke-width=\"8\"/></svg>";
         std::ofstream(root / "art" / "wide.svg")
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">"
                "<rect width=\"200\" height=\"100\" fill=\"#FFFFFF\"/></svg>";
@@ -705,6 +709,65 @@ TEST_F(SceneRendererTest, AKeptFrameIsDrawnAgainOnlyWhereItsCopiesChanged) {
         whole.Render(tree, *fresh);
         render::FrameImage expected;
         ASSERT_TRUE(fresh->ReadFrame(expected));
+        int differing = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) differing += frame.At(x, y) != expected.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A panel whose corners are rounded hides what lies below its opaque inside, at its own size and stretched
+// (a scale tween on its way), and the frame is exactly the one that drawing every copy whole gives.
+TEST_F(SceneRendererTest, APanelsOpaqueInsideHidesWhatLiesBelowIt) {
+    for (float scale : {1.0f, 0.7f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "panel at " << scale);
+        tree.SceneRoot().Visit([](Node& n) {
+            if (n.Parent()) n.Destroy();
+            return true;
+        });
+        tree.Step();
+        for (int v = 0; v < 24; ++v)
+            AddImage(tree.SceneRoot(), "Table", {-345.0f + v * 30.0f, 0, 0}, {30, 1280},
+                     {v / 23.0f, 0.4f, 1.0f - v / 23.0f, 1});
+        AddImage(tree.SceneRoot(), "Veil", {0, 0, 0}, {720, 1280}, {0, 0, 0, 0.55f}).GetNode().fillScreen = true;
+        Node& panel = AddImage(tree.SceneRoot(), "Panel", {0, 0, 0}, {400, 600}, {}, "rounded").GetNode();
+        panel.scale = {scale, scale, 1};
+        panel.scaleHeading = scene::Vector3{1, 1, 1};
+        auto frame = Frame();
+        std::uint64_t tablePixels = 0;
+        for (const auto& layer : scenes.Layers())
+            if (layer.name == "Table") tablePixels += layer.pixels;
+        const auto shown = static_cast<std::uint64_t>(400 * scale) * static_cast<std::uint64_t>(600 * scale);
+        EXPECT_LT(tablePixels, 720u * 1280u - shown / 2) << "the table under the panel's inside left out";
+
+        renderer->BeginFrame();
+        renderer->Clear(scenes.background);
+        for (int v = 0; v < 24; ++v) {
+            render::TextureDraw draw;
+            draw.x = v * 30;
+            draw.width = 30;
+            draw.height = 1280;
+            draw.color = {v / 23.0f, 0.4f, 1.0f - v / 23.0f, 1};
+            renderer->Draw(renderer->Textures().Solid(30, 1280), draw);
+        }
+        render::TextureDraw veil;
+        veil.width = 720;
+        veil.height = 1280;
+        veil.color = {0, 0, 0, 0.55f};
+        renderer->Draw(renderer->Textures().Solid(720, 1280), veil);
+        render::TextureDraw draw;
+        draw.width = static_cast<int>(std::lround(400 * scale));
+        draw.height = static_cast<int>(std::lround(600 * scale));
+        draw.x = static_cast<int>(std::lround(360 - 200 * scale));
+        draw.y = static_cast<int>(std::lround(640 - 300 * scale));
+        renderer->Draw(renderer->Textures().Art("rounded", 400, 600), draw);
+        renderer->EndFrame();
+        render::FrameImage expected;
+        ASSERT_TRUE(renderer->ReadFrame(expected));
         int differing = 0;
         for (int y = 0; y < 1280; ++y)
             for (int x = 0; x < 720; ++x) differing += frame.At(x, y) != expected.At(x, y) ? 1 : 0;
