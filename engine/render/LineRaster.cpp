@@ -169,6 +169,7 @@ void LineRaster::Segment(scene::Vector2 a, scene::Vector2 b, float reach) {
         for (; x < end; ++x) {
             const float left = ink(static_cast<float>(x) + 0.5f - a.x, py);
             if (left <= 0.0f) continue;
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): non-negative, and the same rounding as the four-pixel path
             const auto value = static_cast<std::uint8_t>(std::min(left, 1.0f) * 255.0f + 0.5f);
             if (value > row[x]) row[x] = value;
             first = std::min(first, x);

@@ -77,6 +77,7 @@ void LineChart::Draw(render::DrawContext& context) {
             return static_cast<float>(inset + (1.0 - (value - minValue) / span) * plotHeight);
         };
         if (background.a > 0.0f) {
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to [0, 1], so adding 0.5 and truncating rounds
             auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
             const std::uint32_t fill = (byte(background.a) << 24) | (byte(background.r) << 16) |
                                        (byte(background.g) << 8) | byte(background.b);

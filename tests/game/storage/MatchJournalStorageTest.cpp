@@ -336,7 +336,7 @@ TEST_F(MatchJournalStorageTest, AKillAtAnyMomentOfAMatchWithUndosLeavesAResumabl
     std::size_t undos = 0;
     for (int round = 0; round < 18; ++round) {
         SCOPED_TRACE(round);
-        const auto seed = static_cast<std::mt19937::result_type>(7100 + round);
+        const std::mt19937::result_type seed = 7100U + static_cast<unsigned>(round);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
