@@ -137,10 +137,7 @@ PixelRect SceneRenderer::Area(const Copy& copy, int width, int height) {
     return area;
 }
 
-bool SceneRenderer::Covers(std::size_t i, const std::vector<PixelRect>& areas) const {
-    (void)areas;
-    return !coverAreas[i].Empty();
-}
+bool SceneRenderer::Covers(std::size_t i) const { return !coverAreas[i].Empty(); }
 
 PixelRect SceneRenderer::CoverArea(const Copy& copy, const PixelRect& area) {
     const TextureDraw& d = copy.draw;
@@ -263,13 +260,13 @@ void SceneRenderer::Replay(Renderer& renderer, bool sameFrame) {
     for (std::size_t i = 0; i < copies.size(); ++i) coverAreas[i] = CoverArea(copies[i], areas[i]);
     hidden.assign(copies.size(), 0);
     for (std::size_t j = copies.size(); j-- > 0;) {
-        if (!Covers(j, areas)) continue;
+        if (!Covers(j)) continue;
         for (std::size_t i = 0; i < j; ++i)
             if (!hidden[i] && coverAreas[j].Contains(areas[i])) hidden[i] = 1;
     }
     covers.clear();
     for (std::size_t j = 0; j < copies.size(); ++j)
-        if (!hidden[j] && Covers(j, areas)) covers.push_back(j);
+        if (!hidden[j] && Covers(j)) covers.push_back(j);
     PlanVeils(areas, width, height);
     // Outside the damage the kept frame already holds this frame's pixels.
     const std::optional<PixelRect> damage = sameFrame ? Damage(renderer, areas, width, height)

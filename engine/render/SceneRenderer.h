@@ -95,7 +95,7 @@ private:
     // an opaque texture, the part over a texture's opaque rectangle), nothing when none.
     static PixelRect CoverArea(const Copy& copy, const PixelRect& area);
     // Whether copy i hides whatever lies below it in part of its area (CoverArea).
-    bool Covers(std::size_t i, const std::vector<PixelRect>& areas) const;
+    bool Covers(std::size_t i) const;
     // The parts of copy i's area that no later covering copy hides, in `pieces` (its whole area when
     // what they hide is not worth a copy in parts).
     void Uncovered(std::size_t i, const std::vector<PixelRect>& areas, std::vector<PixelRect>& pieces);

@@ -49,16 +49,27 @@ struct Where {
 
 [[noreturn]] void Fail(const Where& where, const char* problem) { Fail(where.Text() + problem); }
 
+// A whole number of the text as the parser gives it: its value, or beyond every bound.
+struct WholeNumber {
+    std::int64_t value = 0;
+    bool huge = false;  // above the largest int64
+};
+
+WholeNumber Unsigned(std::uint64_t v) {
+    const bool huge = v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return {huge ? 0 : static_cast<std::int64_t>(v), huge};
+}
+
+std::int64_t Checked(WholeNumber n, std::int64_t low, std::int64_t high, const Where& where) {
+    if (n.huge || n.value < low || n.value > high) Fail(where, " is out of range");
+    return n.value;
+}
+
 std::int64_t Whole(const json& v, std::int64_t low, std::int64_t high, const Where& where) {
     if (!v.is_number_integer()) Fail(where, " is not a whole number");
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(high)) Fail(where, " is out of range");
-        return static_cast<std::int64_t>(u);
-    }
-    auto i = v.get<std::int64_t>();
-    if (i < low || i > high) Fail(where, " is out of range");
-    return i;
+    const WholeNumber n = v.is_number_unsigned() ? Unsigned(v.get<std::uint64_t>())
+                                                 : WholeNumber{v.get<std::int64_t>()};
+    return Checked(n, low, high, where);
 }
 
 std::int32_t Index(const json& v, const Where& where) {
@@ -82,17 +93,6 @@ MatchJournal::Balance ReadBalance(const json& v, const Where& where, bool withBe
     if (withBefore) b.before = Money(v[1], {&where, ", before"});
     b.after = Money(v[size - 1], {&where, ", balance"});
     return b;
-}
-
-// A whole number of the text as the parser gives it: its value, or beyond every bound.
-struct WholeNumber {
-    std::int64_t value = 0;
-    bool huge = false;  // above the largest int64
-};
-
-std::int64_t Checked(WholeNumber n, std::int64_t low, std::int64_t high, const Where& where) {
-    if (n.huge || n.value < low || n.value > high) Fail(where, " is out of range");
-    return n.value;
 }
 
 // One entry of "entries", its fields filled straight from the parser's events: no JSON value stands for it.
@@ -365,8 +365,7 @@ public:
     bool number_integer(number_integer_t v) override { return inEntry ? (entry.Whole({v, false}), true) : Value(v); }
     bool number_unsigned(number_unsigned_t v) override {
         if (!inEntry) return Value(v);
-        const bool huge = v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
-        entry.Whole({huge ? 0 : static_cast<std::int64_t>(v), huge});
+        entry.Whole(Unsigned(v));
         return true;
     }
     bool number_float(number_float_t v, const string_t&) override { return inEntry ? (entry.Other(), true) : Value(v); }
